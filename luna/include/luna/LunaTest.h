@@ -61,4 +61,32 @@ bool TextureLoaded(LTEXTURE texture);
 int TextureWidth(LTEXTURE texture);
 int TextureHeight(LTEXTURE texture);
 
+// The clock behind pacing, Win::TimeGetTime and Luna::GetFPS. While set, SyncFrame
+// reads now() and waits only through sleep(ns), which is expected to advance what
+// now() returns. Null for either restores the real monotonic clock.
+using ClockNow = uint64_t (*)();            // nanoseconds
+using ClockSleep = void (*)(uint64_t ns);
+void SetClock(ClockNow now, ClockSleep sleep);
+
+// Called on the main thread once per turn of SyncFrame's wait while the window is
+// inactive (turn 0, 1, ...), before it waits for the next event; a test posts or
+// pushes the event that ends the wait from here. Null for none.
+using InactiveHook = void (*)(int turn);
+void SetInactiveHook(InactiveHook hook);
+
+// The sound thread: while held it takes no commands, so the 64-slot queue fills.
+void HoldSoundThread(bool hold);
+// Blocks until the sound thread has taken every queued command and pending load
+// (returns at once when it is held or not running).
+void WaitForSoundThread();
+bool SoundLoaded(LSOUND sound);              // the entry decoded into a playable voice
+int SoundQueueMerged();                      // Plays merged into a queued one since Initialize
+int SoundQueueDropped();                     // commands dropped on a full queue since Initialize
+int SoundCommandsTaken();                    // commands the sound thread has taken since Initialize
+
+// Back to the start-up defaults: every setting, the message-callback table, the
+// quit flag and the test seams above (scripted input off, pacing on, no hooks,
+// logs off and empty, the real clock).
+void ResetSettings();
+
 }  // namespace LunaTest

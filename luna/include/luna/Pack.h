@@ -10,6 +10,11 @@
 //                uint32    size of the data in bytes
 //                uint32    CRC-32 (IEEE 802.3, as zlib's crc32) of the data
 //   then the data of the entries, in any order, each inside the file.
+// A reader rejects: a wrong magic or version, more than 4096 entries, a table past
+// the end of the file or a name without its terminating zero (BadHeader); data
+// reaching past the end of the file (BadEntry); data not matching its CRC-32
+// (BadChecksum); a name that more than one entry carries (DuplicateName, for that
+// name only). Entry names are compared exactly (case-sensitive).
 // Images are PNG files, sounds are RIFF WAV files (16-bit PCM).
 #pragma once
 #include <cstddef>
@@ -32,6 +37,7 @@ enum class Result {
     NoSuchEntry,     // no entry of that name
     BadEntry,        // the entry's data lies outside the file
     BadChecksum,     // the data does not match its CRC-32
+    DuplicateName,   // more than one entry carries the name asked for
 };
 
 uint32_t Crc32(const uint8_t* data, size_t size);

@@ -1,0 +1,78 @@
+// What the modules of the game library share among themselves: the SDL objects
+// of the window and renderer, the clock, and the start/stop hooks each module
+// offers to Luna::Initialize and Luna::Finalize. Never included by the game.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "luna/Luna.h"
+
+struct LunaWindowObject {
+    SDL_Window* sdl;
+    WNDPROC proc;
+    bool destroyed;         // DefWindowProc took WM_CLOSE (the window is hidden, then freed by Finalize)
+    bool destroyNotified;   // the procedure has received WM_DESTROY
+    bool ownedByLibrary;    // made by Luna::Initialize itself, with the built-in procedure
+};
+
+namespace LunaInternal {
+
+// Settings kept for the pump (Settings.cpp).
+void SetQuitFlag(int on);
+void SetMessageWParam(WPARAM wParam);
+void ClearMessageCallbacks();
+void ResetSettingsStore();
+
+// Window and pump (Window.cpp).
+LunaWindowObject* Window();          // the one window, or null
+SDL_Window* SdlWindow();             // its SDL window, or null
+bool VideoStarted();
+void StopVideo();
+// The procedure for a window nobody registered a class for: the same handling a
+// game shell gives its main window (activation, close, key callbacks).
+LRESULT BuiltInWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
+void ResetRunState();
+
+// Clock and pacing (Pacing.cpp). Nanoseconds of a monotonic clock.
+uint64_t NowNs();
+void SleepNs(uint64_t ns);
+bool ClockInjected();
+void PaceFrame(bool reactivated);
+void ResetPacing();
+void CountPresent();
+void ResetPresentTimes();
+
+// Graphics (Graphics.cpp).
+bool StartGraphics();
+void StopGraphics();
+bool GraphicsStarted();
+SDL_Renderer* Renderer();
+SDL_Texture* BackBuffer();
+void OnRenderReset();                // the renderer lost its targets or its device
+
+// Textures and draws (Texture.cpp).
+void FlushDraws();                   // sends the pending batch; call before any other render operation
+void ReleaseTextures();
+void DropTextureUploads();           // forgets every SDL texture (the renderer is going away)
+
+// Fonts and surfaces (Font.cpp, Graphics.cpp).
+void ReleaseFonts();
+void ReleaseSurfaces();
+
+// Input (Input.cpp).
+bool StartInput();
+void StopInput();
+void OnJoystickAdded(int deviceIndex);
+void OnJoystickRemoved(SDL_JoystickID id);
+
+// Sound effects (Sound.cpp).
+bool StartSound();
+void StopSound();
+void ReleaseSounds();
+
+// Icons and locks (WinSystem.cpp).
+SDL_Surface* IconSurface(HICON icon);
+void ReleaseIcons();
+
+}  // namespace LunaInternal

@@ -1,0 +1,379 @@
+// Sound effects: WAV entries of the sound archive, loaded and started on a sound
+// thread of their own that a 64-slot command queue feeds, mixed in the SDL audio
+// callback. The main thread never waits for the sound thread: a full queue merges
+// a repeated Play of a sound already queued and drops anything else. Each sound has
+// one voice, which every Play restarts from the beginning.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Internal.h"
+#include "luna/LunaTest.h"
+#include "luna/Pack.h"
+
+struct LunaSoundObject {
+    char entry[LunaPack::kNameSize];
+    std::string archive;
+    int voice;                       // slot in the mixer, -1 when every slot is taken
+    std::atomic<int> state;          // 0 not loaded yet, 1 playable, 2 failed
+    std::vector<int16_t> samples;    // interleaved frames in the device's format
+};
+
+namespace {
+
+constexpr int kQueueSize = 64;
+constexpr int kMaxVoices = 256;
+constexpr int kLoading = 0, kPlayable = 1, kFailed = 2;
+
+enum class Command { Load, Play };
+
+struct Queued {
+    Command command;
+    LunaSoundObject* sound;
+};
+
+// Mixer voices: written by the sound thread with the device locked, read by the callback.
+struct Voice {
+    const int16_t* data;
+    uint32_t frames;
+    uint32_t position;
+    bool playing;
+};
+
+std::vector<LunaSoundObject*> sounds;   // main thread only
+int nextVoice = 0;
+std::vector<std::string> soundLog;
+
+// The sound thread and its queue, shared under queueLock.
+struct SoundThread {
+    std::mutex queueLock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    Queued queue[kQueueSize];
+    int head = 0;
+    int count = 0;
+    std::vector<LunaSoundObject*> overflowLoads;   // loads that found the queue full
+    bool stop = false;
+    bool hold = false;
+    bool busy = false;
+    std::thread worker;
+};
+SoundThread* thread = nullptr;   // never destroyed at exit, so no joinable thread is left behind
+
+std::atomic<int> merged{0};
+std::atomic<int> dropped{0};
+std::atomic<int> taken{0};
+
+SDL_AudioDeviceID device = 0;
+SDL_AudioSpec deviceSpec;
+bool audioStarted = false;
+bool reportedSilence = false;
+Voice voices[kMaxVoices];
+std::vector<int32_t> mixBuffer;
+
+void Mix(void*, Uint8* stream, int length) {
+    int samples = length / int(sizeof(int16_t));
+    if (int(mixBuffer.size()) < samples) {
+        std::memset(stream, 0, size_t(length));
+        return;
+    }
+    std::fill(mixBuffer.begin(), mixBuffer.begin() + samples, 0);
+    int channels = deviceSpec.channels;
+    uint32_t frames = uint32_t(samples / channels);
+    for (Voice& v : voices) {
+        if (!v.playing || v.data == nullptr) continue;
+        uint32_t n = v.frames - v.position < frames ? v.frames - v.position : frames;
+        const int16_t* src = v.data + size_t(v.position) * size_t(channels);
+        for (uint32_t i = 0; i < n * uint32_t(channels); ++i) mixBuffer[i] += src[i];
+        v.position += n;
+        if (v.position >= v.frames) v.playing = false;
+    }
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < samples; ++i) {
+        int32_t s = mixBuffer[size_t(i)];
+        out[i] = int16_t(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
+    }
+}
+
+// The format every sound is converted to: the device's, or CD quality without one.
+void TargetFormat(SDL_AudioFormat& format, Uint8& channels, int& rate) {
+    if (device != 0) {
+        format = deviceSpec.format;
+        channels = deviceSpec.channels;
+        rate = deviceSpec.freq;
+    } else {
+        format = AUDIO_S16SYS;
+        channels = 2;
+        rate = 44100;
+    }
+}
+
+// Sound thread: decodes the entry and hands it to its voice.
+void Load(LunaSoundObject* sound) {
+    if (sound->state.load() != kLoading) return;
+    std::vector<uint8_t> data;
+    LunaPack::Result read = LunaPack::ReadEntry(sound->archive.c_str(), sound->entry, data);
+    if (read != LunaPack::Result::Ok) {
+        std::fprintf(stderr, "luna: sound \"%s\" of %s: %s\n", sound->entry, sound->archive.c_str(),
+                     LunaPack::ResultText(read));
+        sound->state = kFailed;
+        return;
+    }
+    SDL_AudioSpec spec;
+    Uint8* wav = nullptr;
+    Uint32 wavBytes = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wavBytes) == nullptr) {
+        std::fprintf(stderr, "luna: sound \"%s\" cannot be decoded: %s\n", sound->entry, SDL_GetError());
+        sound->state = kFailed;
+        return;
+    }
+    SDL_AudioFormat format;
+    Uint8 channels;
+    int rate;
+    TargetFormat(format, channels, rate);
+    SDL_AudioCVT cvt;
+    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, channels, rate);
+    if (built < 0) {
+        SDL_FreeWAV(wav);
+        sound->state = kFailed;
+        return;
+    }
+    std::vector<uint8_t> converted(size_t(wavBytes) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(converted.data(), wav, wavBytes);
+    SDL_FreeWAV(wav);
+    cvt.buf = converted.data();
+    cvt.len = int(wavBytes);
+    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
+        sound->state = kFailed;
+        return;
+    }
+    size_t bytes = built > 0 ? size_t(cvt.len_cvt) : size_t(wavBytes);
+    sound->samples.assign(reinterpret_cast<int16_t*>(converted.data()),
+                          reinterpret_cast<int16_t*>(converted.data()) + bytes / sizeof(int16_t));
+    if (sound->voice >= 0) {
+        if (device != 0) SDL_LockAudioDevice(device);
+        Voice& v = voices[sound->voice];
+        v.data = sound->samples.data();
+        v.frames = uint32_t(sound->samples.size() / channels);
+        v.position = 0;
+        v.playing = false;
+        if (device != 0) SDL_UnlockAudioDevice(device);
+    }
+    sound->state = kPlayable;
+}
+
+void Start(LunaSoundObject* sound) {
+    Load(sound);   // a Play queued before its load finished plays after it
+    if (sound->state.load() != kPlayable || sound->voice < 0) return;
+    if (device != 0) SDL_LockAudioDevice(device);
+    voices[sound->voice].position = 0;
+    voices[sound->voice].playing = true;
+    if (device != 0) SDL_UnlockAudioDevice(device);
+}
+
+void Run(SoundThread* t) {
+    std::unique_lock<std::mutex> lock(t->queueLock);
+    for (;;) {
+        t->wake.wait(lock, [t] { return t->stop || (!t->hold && (t->count > 0 || !t->overflowLoads.empty())); });
+        if (t->stop) break;
+        bool isCommand = t->count > 0;
+        Queued next{Command::Load, nullptr};
+        if (isCommand) {
+            next = t->queue[t->head];
+            t->head = (t->head + 1) % kQueueSize;
+            --t->count;
+            ++taken;
+        } else {
+            next.sound = t->overflowLoads.front();
+            t->overflowLoads.erase(t->overflowLoads.begin());
+        }
+        t->busy = true;
+        lock.unlock();
+        if (next.command == Command::Play) {
+            Start(next.sound);
+        } else {
+            Load(next.sound);
+        }
+        lock.lock();
+        t->busy = false;
+        if (t->count == 0 && t->overflowLoads.empty()) t->idle.notify_all();
+    }
+    t->busy = false;
+    t->idle.notify_all();
+}
+
+// Main thread: queues a command without ever waiting for the sound thread's work.
+void Enqueue(Command command, LunaSoundObject* sound) {
+    if (thread == nullptr) return;
+    std::lock_guard<std::mutex> lock(thread->queueLock);
+    if (thread->count == kQueueSize) {
+        if (command == Command::Load) {
+            thread->overflowLoads.push_back(sound);
+        } else {
+            bool same = false;
+            for (int i = 0; i < thread->count && !same; ++i) {
+                const Queued& q = thread->queue[(thread->head + i) % kQueueSize];
+                same = q.command == Command::Play && q.sound == sound;
+            }
+            if (same) {
+                ++merged;   // the queued Play restarts it anyway
+            } else {
+                ++dropped;
+            }
+        }
+        return;
+    }
+    thread->queue[(thread->head + thread->count) % kQueueSize] = Queued{command, sound};
+    ++thread->count;
+    thread->wake.notify_one();
+}
+
+void OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!reportedSilence)
+            std::fprintf(stderr, "luna: no audio output (%s); sound effects are silent\n", SDL_GetError());
+        reportedSilence = true;
+        return;
+    }
+    audioStarted = true;
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = Mix;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec, 0);
+    if (device == 0) {
+        if (!reportedSilence)
+            std::fprintf(stderr, "luna: no audio device (%s); sound effects are silent\n", SDL_GetError());
+        reportedSilence = true;
+        return;
+    }
+    mixBuffer.assign(size_t(deviceSpec.samples) * deviceSpec.channels * 4, 0);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+}  // namespace
+
+namespace LunaInternal {
+
+bool StartSound() {
+    if (thread != nullptr) return true;
+    std::memset(voices, 0, sizeof voices);
+    OpenDevice();
+    merged = 0;
+    dropped = 0;
+    taken = 0;
+    thread = new SoundThread;
+    // Sounds created before the start are loaded first.
+    for (LunaSoundObject* s : sounds)
+        if (s->state.load() == kLoading) thread->overflowLoads.push_back(s);
+    thread->worker = std::thread(Run, thread);
+    return device != 0;
+}
+
+void StopSound() {
+    if (thread != nullptr) {
+        {
+            std::lock_guard<std::mutex> lock(thread->queueLock);
+            thread->stop = true;
+        }
+        thread->wake.notify_all();
+        thread->worker.join();
+        delete thread;
+        thread = nullptr;
+    }
+    if (device != 0) SDL_CloseAudioDevice(device);
+    device = 0;
+    if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted = false;
+    std::memset(voices, 0, sizeof voices);
+}
+
+void ReleaseSounds() {
+    for (LunaSoundObject* s : sounds) delete s;
+    sounds.clear();
+    nextVoice = 0;
+}
+
+}  // namespace LunaInternal
+
+namespace LunaSound {
+
+LSOUND CreateFromPack(const char* archive, const char* entry) {
+    auto* sound = new LunaSoundObject;
+    std::snprintf(sound->entry, sizeof sound->entry, "%s", entry != nullptr ? entry : "");
+    sound->archive = archive != nullptr ? archive : "";
+    sound->voice = nextVoice < kMaxVoices ? nextVoice++ : -1;
+    sound->state = kLoading;
+    sounds.push_back(sound);
+    Enqueue(Command::Load, sound);
+    return sound;
+}
+
+// The loop flag is always 0 in this game: every sound plays once.
+void Play(LSOUND sound, int) {
+    if (sound == nullptr) return;
+    soundLog.emplace_back(sound->entry);
+    Enqueue(Command::Play, sound);
+}
+
+}  // namespace LunaSound
+
+namespace LunaTest {
+
+void ClearSoundLog() {
+    soundLog.clear();
+}
+
+int SoundLogCount() {
+    return int(soundLog.size());
+}
+
+const char* SoundLogEntry(int index) {
+    if (index < 0 || index >= int(soundLog.size())) return "";
+    return soundLog[size_t(index)].c_str();
+}
+
+void HoldSoundThread(bool hold) {
+    if (thread == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(thread->queueLock);
+        thread->hold = hold;
+    }
+    thread->wake.notify_all();
+}
+
+void WaitForSoundThread() {
+    if (thread == nullptr) return;
+    std::unique_lock<std::mutex> lock(thread->queueLock);
+    thread->idle.wait(lock, [] {
+        return thread->hold || thread->stop || (thread->count == 0 && thread->overflowLoads.empty() && !thread->busy);
+    });
+}
+
+bool SoundLoaded(LSOUND sound) {
+    return sound != nullptr && sound->state.load() == kPlayable;
+}
+
+int SoundQueueMerged() {
+    return merged.load();
+}
+
+int SoundQueueDropped() {
+    return dropped.load();
+}
+
+int SoundCommandsTaken() {
+    return taken.load();
+}
+
+}  // namespace LunaTest

@@ -1,0 +1,197 @@
+// The window-system calls of start-up that are not about the window: the program's
+// own path and folder, the single-instance lock, the window icon and shared
+// libraries opened by name.
+#include <SDL_image.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Internal.h"
+#include "luna/Path.h"
+
+struct LunaHandleObject {
+    int fd;
+    bool held;
+};
+
+struct LunaIconObject {
+    SDL_Surface* surface;
+};
+
+struct LunaInstanceObject {
+    int unused;
+};
+
+namespace {
+
+constexpr int kIconResource = 101;
+constexpr size_t kMaxLockName = 180;   // escaped characters kept before the name's hash
+
+LunaInstanceObject instance{0};
+std::vector<LunaIconObject*> icons;
+
+// Bytes other than letters, digits, '.', '_' and '-' become %XX.
+std::string Escape(const char* name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char* p = name; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                     c == '_' || c == '-';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    if (out.empty() || out[0] == '.') out.insert(0, "%");
+    return out;
+}
+
+// A file name stays within the file system's limit: a long name keeps its start and
+// a hash of the whole, so different long names still get different locks.
+std::string LockFileName(const char* name) {
+    std::string escaped = Escape(name);
+    if (escaped.size() > kMaxLockName) {
+        uint64_t hash = 1469598103934665603ull;
+        for (const char* p = name; *p != '\0'; ++p) hash = (hash ^ uint8_t(*p)) * 1099511628211ull;
+        char tail[24];
+        std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(hash));
+        escaped = escaped.substr(0, kMaxLockName) + tail;
+    }
+    return "vespra-" + escaped + ".lock";
+}
+
+// $XDG_RUNTIME_DIR, else a folder of this user's own under /tmp (made 0700, and
+// refused when someone else owns it or it is not a real folder).
+bool LockFolder(std::string& folder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime != nullptr && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) {
+        folder = runtime;
+        return true;
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "/tmp/vespra-%u", unsigned(getuid()));
+    if (mkdir(path, 0700) != 0 && errno != EEXIST) return false;
+    if (lstat(path, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return false;
+    folder = path;
+    return true;
+}
+
+}  // namespace
+
+namespace LunaInternal {
+
+SDL_Surface* IconSurface(HICON icon) {
+    for (LunaIconObject* i : icons)
+        if (i == icon) return i->surface;
+    return nullptr;
+}
+
+void ReleaseIcons() {
+    for (LunaIconObject* i : icons) {
+        if (i->surface != nullptr) SDL_FreeSurface(i->surface);
+        delete i;
+    }
+    icons.clear();
+}
+
+}  // namespace LunaInternal
+
+namespace Win {
+
+int GetModuleFileName(char* path, int size) {
+    if (path == nullptr || size <= 0) return 0;
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0 || n >= size) {
+        path[0] = '\0';
+        return 0;
+    }
+    std::memcpy(path, buffer.data(), size_t(n));
+    path[n] = '\0';
+    return int(n);
+}
+
+bool SetCurrentDirectory(const char* path) {
+    char native[4096];
+    return LunaPath::ToNative(path, native, sizeof native) && chdir(native) == 0;
+}
+
+HANDLE CreateMutex(const char* name) {
+    std::string folder;
+    if (name == nullptr || !LockFolder(folder)) return nullptr;
+    std::string file = folder + "/" + LockFileName(name);
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    return new LunaHandleObject{fd, false};
+}
+
+uint32_t WaitForSingleObject(HANDLE handle, uint32_t) {
+    if (handle == nullptr) return WAIT_FAILED;
+    if (handle->held) return WAIT_OBJECT_0;
+    if (flock(handle->fd, LOCK_EX | LOCK_NB) == 0) {
+        handle->held = true;
+        return WAIT_OBJECT_0;
+    }
+    return errno == EWOULDBLOCK ? WAIT_TIMEOUT : WAIT_FAILED;
+}
+
+// Closing the file gives the lock up; the file itself stays for the next holder.
+void CloseHandle(HANDLE handle) {
+    if (handle == nullptr) return;
+    close(handle->fd);
+    delete handle;
+}
+
+HINSTANCE GetModuleHandle(const char*) {
+    return &instance;
+}
+
+HICON LoadIcon(HINSTANCE, int resourceId) {
+    if (resourceId != kIconResource) return nullptr;
+    char native[64];
+    LunaPath::ToNative("image/icon.png", native, sizeof native);
+    SDL_Surface* surface = IMG_Load(native);
+    if (surface == nullptr) return nullptr;
+    auto* icon = new LunaIconObject{surface};
+    icons.push_back(icon);
+    return icon;
+}
+
+// A bare file name is looked for in the current folder (the program's) first, as
+// the window system looks in the program's folder before anywhere else.
+HMODULE LoadLibrary(const char* path) {
+    char native[4096];
+    if (path == nullptr || !LunaPath::ToNative(path, native, sizeof native)) return nullptr;
+    void* module = nullptr;
+    if (std::strchr(native, '/') == nullptr) {
+        std::string local = std::string("./") + native;
+        module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (module == nullptr) module = dlopen(native, RTLD_NOW | RTLD_LOCAL);
+    return static_cast<HMODULE>(module);
+}
+
+void* GetProcAddress(HMODULE module, const char* name) {
+    if (module == nullptr || name == nullptr) return nullptr;
+    return dlsym(static_cast<void*>(module), name);
+}
+
+void FreeLibrary(HMODULE module) {
+    if (module != nullptr) dlclose(static_cast<void*>(module));
+}
+
+}  // namespace Win
