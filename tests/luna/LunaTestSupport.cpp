@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "PackWriter.h"
 
@@ -132,7 +133,8 @@ std::vector<uint8_t> BuildArchive(const std::vector<Item>& items) {
 }
 
 std::string WriteBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    std::string path = testing::TempDir() + fileName;
+    // Tests run as parallel processes: each process writes fixtures of its own.
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + fileName;
     FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr) << path;
     if (f != nullptr) {
