@@ -1,0 +1,95 @@
+// The mesh as strands: every edge between neighbouring nodes becomes one "sword"
+// picture from node to node, 16 pixels thick, added to the back buffer, vertical
+// edges first, then horizontal ones: 5,295 pictures a mesh.
+#include "game/mesh/MeshDraw.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "game/state/GameState.h"
+#include "luna/Luna.h"
+
+namespace {
+
+const LunaRect kSwordCell = {0, 0, 64, 64};
+const LunaRect kStaticBgCell = {0, 0, 640, 480};
+const LunaRect kWakuCell = {0, 0, 512, 384};
+
+// A rectangle side: toward zero, so -0.7 and 0.7 both give 0 and -12.5 gives -12.
+int TruncateSide(float v)
+{
+    return static_cast<int>(v);
+}
+
+// 0xAARRGGBB of white with the alpha in the top byte, taken modulo 256.
+uint32_t WhiteWithAlpha(int alpha)
+{
+    return static_cast<uint32_t>(alpha) * 0x1000000u + 0xFFFFFFu;
+}
+
+const MeshNode& NodeAt(const Mesh& mesh, int c, int r)
+{
+    return mesh.node[c * kMeshRows + r];
+}
+
+// One strand from node b to node a, turned about the edge's midpoint.
+void DrawEdge(const MeshNode& a, const MeshNode& b, uint32_t argb)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float h = sqrtf(dx * dx + dy * dy) * 0.5f;
+    const float mx = (a.x + b.x) * 0.5f;
+    const float my = (a.y + b.y) * 0.5f;
+    const LunaRect dst = {TruncateSide(mx - h - cameraX), TruncateSide(my - 8.0f - cameraY),
+                          TruncateSide(mx + h - cameraX), TruncateSide(my + 8.0f - cameraY)};
+    // Whole degrees from B towards A, with 3.14 for half a turn.
+    const int degrees = static_cast<int>(static_cast<double>(atan2f(dy, dx) * 180.0f) / 3.14);
+    LunaTexture::DrawRotate(imgSword, &dst, 0.0f, &kSwordCell, LunaMath::DegToAngle(degrees), argb,
+                            BlendType::Add);
+}
+
+void DrawMesh(const Mesh& mesh, uint32_t argb)
+{
+    for (int r = 0; r < kMeshRows - 1; ++r) {
+        for (int c = 0; c < kMeshColumns; ++c) {
+            DrawEdge(NodeAt(mesh, c, r), NodeAt(mesh, c, r + 1), argb);
+        }
+    }
+    for (int r = 0; r < kMeshRows; ++r) {
+        for (int c = 0; c < kMeshColumns - 1; ++c) {
+            DrawEdge(NodeAt(mesh, c, r), NodeAt(mesh, c + 1, r), argb);
+        }
+    }
+}
+
+// The still picture in place of the net; it ignores the camera.
+void DrawStaticBackground(uint32_t argb)
+{
+    const LunaRect dst = {0, 0, 640, 480};
+    LunaTexture::DrawRotate(imgStaticBg, &dst, 0.0f, &kStaticBgCell, 0, argb, BlendType::Normal);
+}
+
+}  // namespace
+
+void DrawGameBackground()
+{
+    if (options.backgroundOff == 1) {
+        DrawStaticBackground(0xFFFFFFFFu);
+        return;
+    }
+    DrawMesh(gameMesh, 0xFFFFFFFFu);
+}
+
+void DrawTitleBackground(int alpha)
+{
+    if (options.backgroundOff == 1) {
+        DrawStaticBackground(WhiteWithAlpha(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+        return;
+    }
+    // The strands take the alpha as it comes; only the still picture limits it.
+    DrawMesh(titleMesh, WhiteWithAlpha(alpha));
+    const LunaRect dst = {TruncateSide(-12.0f - cameraX), TruncateSide(-9.0f - cameraY),
+                          TruncateSide(652.0f - cameraX), TruncateSide(489.0f - cameraY)};
+    LunaTexture::DrawRotate(imgWaku, &dst, 0.0f, &kWakuCell, 0, WhiteWithAlpha(alpha / 2),
+                            BlendType::Add);
+}
