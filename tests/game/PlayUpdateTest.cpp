@@ -1,0 +1,81 @@
+// The steps of the play update that belong to the frame loop itself: the pause
+// gate, the pause entry, the pause panel's shrink and the spawn counter.
+#include <gtest/gtest.h>
+
+#include "game/Main.h"
+#include "game/state/GameState.h"
+
+namespace {
+
+class PlayUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameState();
+        scene = Scene::Play;
+    }
+    void TearDown() override { ResetGameState(); }
+
+    void PressC(int before) { input.pair[InputSignal::ActionC] = InputPair{1, before}; }
+};
+
+TEST_F(PlayUpdateTest, WhilePausedNothingElseOfPlayRuns)
+{
+    paused = 1;
+    pausePanelSize = 100;
+    spawnFrames = 7;
+    PressC(0);
+    stageFrames = 50;
+    UpdatePlay();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(pausePanelSize, 100);
+    EXPECT_EQ(spawnFrames, 7);
+}
+
+TEST_F(PlayUpdateTest, PauseEntryNeedsAPressAfterTwentyFramesWhileAlive)
+{
+    struct {
+        const char* label;
+        int before, stageFramesNow, dead;
+        int pausedAfter;
+    } const cases[] = {
+        {"press at frame 21", 0, 21, 0, 1},
+        {"press at frame 20 is too early", 0, 20, 0, 0},
+        {"a held key is no press", 1, 100, 0, 0},
+        {"not while dead", 0, 100, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        scene = Scene::Play;
+        PressC(c.before);
+        stageFrames = c.stageFramesNow;
+        playerDead = c.dead;
+        pausePanelSize = 50;
+        UpdatePlay();
+        EXPECT_EQ(paused, c.pausedAfter);
+        // The rest of the update runs in the frame of the pause entry too.
+        EXPECT_EQ(pausePanelSize, 45);
+    }
+}
+
+TEST_F(PlayUpdateTest, ThePausePanelShrinksToZero)
+{
+    for (auto [from, to] : {std::pair{220, 215}, std::pair{5, 0}, std::pair{3, 0}, std::pair{0, 0}}) {
+        pausePanelSize = from;
+        UpdatePlay();
+        EXPECT_EQ(pausePanelSize, to) << from;
+    }
+}
+
+TEST_F(PlayUpdateTest, TheSpawnCounterRunsOnlyWhileAlive)
+{
+    UpdatePlay();
+    UpdatePlay();
+    EXPECT_EQ(spawnFrames, 2);
+    playerDead = 1;
+    UpdatePlay();
+    EXPECT_EQ(spawnFrames, 2);
+}
+
+}  // namespace

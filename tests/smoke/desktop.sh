@@ -1,0 +1,116 @@
+#!/bin/sh
+# Desktop smoke test: the built program on a virtual X display. It must open its
+# window under the name rule's title, save a screenshot on F12, rewrite its
+# options file on F2, refuse a second copy with exit code 0, and end on Esc with
+# exit code 0. Usage: desktop.sh <program folder>
+set -u
+program_dir=$1
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (tools/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/vespra-smoke-XXXXXX)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
+  exit 1
+}
+
+# A copy of the program folder, windowed, with every option note off.
+cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
+folder="$work/VESPRA"
+mkdir -p "$folder/data" "$folder/ss"
+rm -f "$folder"/ss/*
+printf '1,0,0,0,0,' > "$folder/data/options.vsx"
+
+# A free display, chosen by the server itself.
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start"; sleep 0.1
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# A lock of its own, so that a game running on this machine does not count as a first copy.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Waits up to $2 tenths of a second for the shell test $1.
+wait_for() {
+  n=0
+  while ! eval "$1"; do
+    n=$((n + 1)); [ $n -gt "$2" ] && return 1; sleep 0.1
+  done
+  return 0
+}
+
+(cd "$folder" && exec ./vespra) 2>"$work/game.err" &
+game_pid=$!
+
+wait_for 'xdotool search --name "^VESPRA\$" >/dev/null 2>&1' 300 || fail "no window titled VESPRA"
+window=$(xdotool search --name "^VESPRA\$" | head -n 1)
+[ "$(xdotool getwindowname "$window")" = "VESPRA" ] || fail "window title is not VESPRA"
+echo "window $window titled VESPRA"
+
+press() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key "$1"
+}
+
+# F12: a 640x480 24-bit bitmap.
+press F12
+wait_for '[ -f "$folder/ss/vespra_ss0.bmp" ] && [ "$(wc -c < "$folder/ss/vespra_ss0.bmp")" -eq 921654 ]' 100 \
+  || fail "F12 wrote no screenshot of 921654 bytes ($(ls -l "$folder/ss"))"
+echo "screenshot ss/vespra_ss0.bmp, 921654 bytes"
+
+# A second copy under the same name is refused at once with exit code 0; its
+# box is dismissed if the display shows one.
+(cd "$folder" && exec ./vespra) >"$work/second.out" 2>&1 &
+second_pid=$!
+n=0
+while kill -0 "$second_pid" 2>/dev/null; do
+  n=$((n + 1)); [ $n -gt 200 ] && { kill "$second_pid"; fail "the second copy did not end"; }
+  box=$(xdotool search --name "^Error\$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then
+    xdotool windowfocus "$box" 2>/dev/null; xdotool key --window "$box" Return 2>/dev/null; xdotool key Return
+  fi
+  sleep 0.1
+done
+wait "$second_pid"
+second_rc=$?
+[ "$second_rc" -eq 0 ] || fail "the second copy ended with exit code $second_rc"
+[ "$(xdotool search --name "^VESPRA\$" | wc -l)" -eq 1 ] || fail "the second copy opened a window"
+echo "second copy refused, exit code 0"
+
+# F2: the frame skip goes to 1 and the file is rewritten.
+press F2
+wait_for '[ "$(cat "$folder/data/options.vsx")" = "1,0,0,1,0," ]' 100 \
+  || fail "F2 did not rewrite data/options.vsx (it holds '$(cat "$folder/data/options.vsx")')"
+echo "F2 rewrote data/options.vsx"
+
+# Esc ends the program with exit code 0.
+press Escape
+n=0
+while kill -0 "$game_pid" 2>/dev/null; do
+  n=$((n + 1)); [ $n -gt 100 ] && fail "Esc did not end the program"; sleep 0.1
+done
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+echo "Esc ended the program, exit code 0"
