@@ -143,7 +143,8 @@ TEST_F(InputTest, ButtonsByNumberAndThroughTheKeyMap)
     EXPECT_EQ(state.pair[InputSignal::ActionC].now, 0);
     EXPECT_EQ(state.pair[InputSignal::PadButton0 + 3].now, 1);
     for (int button = 0; button < 10; ++button) {
-        if (button != 3) EXPECT_EQ(state.pair[InputSignal::PadButton0 + button].now, 0) << button;
+        if (button == 3) continue;
+        EXPECT_EQ(state.pair[InputSignal::PadButton0 + button].now, 0) << button;
     }
 }
 

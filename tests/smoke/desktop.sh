@@ -78,23 +78,15 @@ wait_for '[ -f "$folder/ss/vespra_ss0.bmp" ] && [ "$(wc -c < "$folder/ss/vespra_
   || fail "F12 wrote no screenshot of 921654 bytes ($(ls -l "$folder/ss"))"
 echo "screenshot ss/vespra_ss0.bmp, 921654 bytes"
 
-# A second copy under the same name is refused at once with exit code 0; its
-# box is dismissed if the display shows one.
-(cd "$folder" && exec ./vespra) >"$work/second.out" 2>&1 &
-second_pid=$!
-n=0
-while kill -0 "$second_pid" 2>/dev/null; do
-  n=$((n + 1)); [ $n -gt 200 ] && { kill "$second_pid"; fail "the second copy did not end"; }
-  box=$(xdotool search --name "^Error\$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then
-    xdotool windowfocus "$box" 2>/dev/null; xdotool key --window "$box" Return 2>/dev/null; xdotool key Return
-  fi
-  sleep 0.1
-done
-wait "$second_pid"
-second_rc=$?
+# A second copy under the same name is refused at once with exit code 0 and no
+# window. It runs without the display, so that its box goes to standard error
+# instead of waiting for someone to dismiss it.
+second_rc=0
+(cd "$folder" && exec env -u DISPLAY timeout 20 ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
 [ "$second_rc" -eq 0 ] || fail "the second copy ended with exit code $second_rc"
+grep -q "2重起動は出来ません" "$work/second.out" || fail "the second copy showed no refusal: $(cat "$work/second.out")"
 [ "$(xdotool search --name "^VESPRA\$" | wc -l)" -eq 1 ] || fail "the second copy opened a window"
+kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended"
 echo "second copy refused, exit code 0"
 
 # F2: the frame skip goes to 1 and the file is rewritten.
