@@ -29,12 +29,13 @@ fail() {
   exit 1
 }
 
-# A copy of the program folder, windowed, with every option note off.
+# A copy of the program folder, windowed, with both option notes in the name.
 cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
 folder="$work/VESPRA"
 mkdir -p "$folder/data" "$folder/ss"
 rm -f "$folder"/ss/*
-printf '1,0,0,0,0,' > "$folder/data/options.vsx"
+printf '1,0,0,2,1,' > "$folder/data/options.vsx"
+title="VESPRA F2/F3[2 frameskip] F4[background off]"
 
 # A free display, chosen by the server itself.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
@@ -62,10 +63,16 @@ wait_for() {
 (cd "$folder" && exec ./vespra) 2>"$work/game.err" &
 game_pid=$!
 
-wait_for 'xdotool search --name "^VESPRA\$" >/dev/null 2>&1' 300 || fail "no window titled VESPRA"
-window=$(xdotool search --name "^VESPRA\$" | head -n 1)
-[ "$(xdotool getwindowname "$window")" = "VESPRA" ] || fail "window title is not VESPRA"
-echo "window $window titled VESPRA"
+# The window by its title, built by the name rule from the options.
+find_window() {
+  for w in $(xdotool search --name "^VESPRA" 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ]; then window=$w; return 0; fi
+  done
+  return 1
+}
+window=""
+wait_for find_window 300 || fail "no window titled '$title'"
+echo "window $window titled '$title'"
 
 press() {
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
@@ -85,14 +92,16 @@ second_rc=0
 (cd "$folder" && exec env -u DISPLAY timeout 20 ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
 [ "$second_rc" -eq 0 ] || fail "the second copy ended with exit code $second_rc"
 grep -q "2重起動は出来ません" "$work/second.out" || fail "the second copy showed no refusal: $(cat "$work/second.out")"
-[ "$(xdotool search --name "^VESPRA\$" | wc -l)" -eq 1 ] || fail "the second copy opened a window"
+[ "$(xdotool search --name "^VESPRA" | wc -l)" -eq 1 ] || fail "the second copy opened a window"
 kill -0 "$game_pid" 2>/dev/null || fail "the first copy ended"
 echo "second copy refused, exit code 0"
 
-# F2: the frame skip goes to 1 and the file is rewritten.
+# F2: the frame skip goes to 3 and the file is rewritten.
 press F2
-wait_for '[ "$(cat "$folder/data/options.vsx")" = "1,0,0,1,0," ]' 100 \
+wait_for '[ "$(cat "$folder/data/options.vsx")" = "1,0,0,3,1," ]' 100 \
   || fail "F2 did not rewrite data/options.vsx (it holds '$(cat "$folder/data/options.vsx")')"
+# The title bar keeps its start-up text; the new name shows from the next start on.
+[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "F2 changed the window title"
 echo "F2 rewrote data/options.vsx"
 
 # Esc ends the program with exit code 0.
