@@ -45,10 +45,12 @@ protected:
         ResetGameState();
     }
 
-    // Start-up as the program does it, from an options file (null: none).
+    // Start-up as the program does it, from an options file (null: none), with
+    // the built music library beside it.
     void Start(const char* optionsFile)
     {
         if (optionsFile) folder.Write("data/options.vsx", optionsFile);
+        folder.LinkFromProgramFolder("libAyame.so");
         GameInit();
         ASSERT_TRUE(OpenMainWindow());
         ASSERT_NE(Luna::Initialize(), 0);
@@ -303,6 +305,7 @@ TEST_F(LoopTest, ClosingTheWindowEndsTheLoop)
 TEST_F(LoopTest, ClosingWhileLoadingEndsBeforeTheFirstIteration)
 {
     folder.Write("data/options.vsx", "1,0,0,0,0,");
+    folder.LinkFromProgramFolder("libAyame.so");
     GameInit();
     ASSERT_TRUE(OpenMainWindow());
     ASSERT_NE(Luna::Initialize(), 0);

@@ -58,6 +58,22 @@ public:
         return text;
     }
 
+    // Links a file of the built program folder (the music library, say) into this
+    // folder; false when the program folder has no such file.
+    bool LinkFromProgramFolder(const std::string& name) const
+    {
+#ifdef VESPRA_PROGRAM_DIR
+        const std::string source = std::string(VESPRA_PROGRAM_DIR) + "/" + name;
+        std::error_code ignored;
+        if (!std::filesystem::exists(source)) return false;
+        std::filesystem::create_symlink(source, path_ + "/" + name, ignored);
+        return !ignored;
+#else
+        (void)name;
+        return false;
+#endif
+    }
+
     bool Exists(const std::string& relative) const { return std::filesystem::exists(path_ + "/" + relative); }
 
     // Names of the entries of a sub-folder, sorted, joined with spaces.
