@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "game/audio/Audio.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
@@ -50,12 +51,6 @@ const SoundEntry kSounds[] = {
 };
 static_assert(sizeof kSounds / sizeof kSounds[0] == 19, "nineteen sound effects");
 
-// The music tracks, indexed by MusicTrack.
-const char* const kMusicFiles[MusicTrack::Count] = {
-    "music\\let_me_space.ogg", "music\\black_out.ogg", "music\\rest_room.ogg", "music\\lost_space.ogg",
-    "music\\product_line.ogg", "music\\logic.ogg",     "music\\city.ogg",
-};
-
 // The "NOW LOADING ..." frame; the second Present of loading shows it.
 void DrawLoadingFrame()
 {
@@ -81,14 +76,6 @@ void SetWindowIcon()
 {
     HICON icon = Win::LoadIcon(Win::GetModuleHandle(nullptr), 101);
     Win::SendMessage(Luna::GetWindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-}
-
-void SetMusicPaths()
-{
-    for (int track = 0; track < MusicTrack::Count; ++track) {
-        std::snprintf(musicPaths[track], sizeof musicPaths[track], "%s", kMusicFiles[track]);
-    }
-    std::snprintf(currentMusicPath, sizeof currentMusicPath, "%s", musicPaths[MusicTrack::Title]);
 }
 
 // One scene update, with the same-iteration follow-ups: a game just started by
@@ -184,7 +171,10 @@ bool LoadAssets()
     for (const ImageEntry& image : kImages) *image.handle = LunaTexture::CreateFromPack(kImageArchive, image.entry, 1, nullptr);
     for (const SoundEntry& sound : kSounds) *sound.handle = LunaSound::CreateFromPack(kSoundArchive, sound.entry);
 
-    SetMusicPaths();
+    LoadMusicPaths();
+    // A missing library or export ends the game at once; a failed start of the
+    // library has already asked the window to close.
+    if (!BindAudioLibrary()) return false;
     currentMusic = nullptr;
     return Luna::SyncFrame() != 0;
 }

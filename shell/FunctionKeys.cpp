@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/audio/Audio.h"
 #include "luna/Luna.h"
 #include "luna/Win.h"
 
@@ -18,8 +19,7 @@ void OnKeyDown(WPARAM wParam, LPARAM)
     // library's copy: the title bar shows it from the next start on.
     switch (wParam) {
     case VK_ESCAPE:
-        quitting = 1;
-        Luna::Exit();
+        QuitGame();
         break;
     case VK_F1:
         // Only the running window changes; `windowed` is neither changed nor saved.
