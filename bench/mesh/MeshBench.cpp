@@ -156,12 +156,11 @@ void BM_GameMeshDrawIntoRenderer(benchmark::State& state)
 }
 BENCHMARK(BM_GameMeshDrawIntoRenderer)->Unit(benchmark::kMillisecond);
 
-// The same reset with each mesh's columns split over the OpenMP team (static
-// schedule), for comparison.
-void ResetMeshOnTeam()
+// The same reset as a plain loop on the calling thread, for comparison with the
+// game's reset on the OpenMP team.
+void ResetMeshSerial()
 {
     for (Mesh* mesh : {&gameMesh, &titleMesh}) {
-#pragma omp parallel for schedule(static)
         for (int c = 0; c < kMeshColumns; ++c) {
             for (int r = 0; r < kMeshRows; ++r) {
                 mesh->node[c * kMeshRows + r] = {static_cast<float>(c * 10.67 + 5.335),
@@ -202,25 +201,25 @@ void BM_ResetPerLogoFrame(benchmark::State& state)
     state.counters["reset_us"] = resetSeconds / frames * 1e6;
     state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuBefore) / frames * 1e3;
 }
-BENCHMARK_TEMPLATE(BM_ResetPerLogoFrame, ResetMesh)->Name("BM_ResetPerLogoFrame/serial")
+BENCHMARK_TEMPLATE(BM_ResetPerLogoFrame, ResetMeshSerial)->Name("BM_ResetPerLogoFrame/serial")
     ->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ResetPerLogoFrame, ResetMeshOnTeam)->Name("BM_ResetPerLogoFrame/team")
+BENCHMARK_TEMPLATE(BM_ResetPerLogoFrame, ResetMesh)->Name("BM_ResetPerLogoFrame/team")
     ->UseManualTime()->Iterations(60)->Unit(benchmark::kMicrosecond);
 
-// The game's reset.
 void BM_ResetMeshSerial(benchmark::State& state)
 {
     for (auto _ : state) {
-        ResetMesh();
+        ResetMeshSerial();
         benchmark::DoNotOptimize(gameMesh.node[100].x);
     }
 }
 BENCHMARK(BM_ResetMeshSerial);
 
+// The game's reset.
 void BM_ResetMeshOnTeam(benchmark::State& state)
 {
     for (auto _ : state) {
-        ResetMeshOnTeam();
+        ResetMesh();
         benchmark::DoNotOptimize(gameMesh.node[100].x);
     }
     state.counters["threads"] = omp_get_max_threads();

@@ -19,17 +19,15 @@ MeshNode& NodeAt(Mesh& mesh, int c, int r)
     return mesh.node[c * kMeshRows + r];
 }
 
-void ResetColumns(Mesh& mesh)
+void ResetColumn(Mesh& mesh, int c)
 {
-    for (int c = 0; c < kMeshColumns; ++c) {
-        const float x = static_cast<float>(c * kRestSpacing + kRestOffset);
-        for (int r = 0; r < kMeshRows; ++r) {
-            MeshNode& n = NodeAt(mesh, c, r);
-            n.x = x;
-            n.y = static_cast<float>(r * kRestSpacing + kRestOffset);
-            n.vx = 0.0f;
-            n.vy = 0.0f;
-        }
+    const float x = static_cast<float>(c * kRestSpacing + kRestOffset);
+    for (int r = 0; r < kMeshRows; ++r) {
+        MeshNode& n = NodeAt(mesh, c, r);
+        n.x = x;
+        n.y = static_cast<float>(r * kRestSpacing + kRestOffset);
+        n.vx = 0.0f;
+        n.vy = 0.0f;
     }
 }
 
@@ -69,12 +67,15 @@ void CoupleObject(MeshNode& n, int kind, int state, float ox, float oy, float& o
 
 void ResetMesh()
 {
-    // A plain loop on the calling thread. Each node depends only on its own column
-    // and row, so any split of the columns gives the same bits; but the reset writes
-    // 86 KB in microseconds, and a thread team costs far more to wake than that and
-    // keeps its workers spinning through every logo frame afterwards.
-    ResetColumns(gameMesh);
-    ResetColumns(titleMesh);
+    // Each mesh's columns are split over the OpenMP team (static schedule). Every
+    // node depends only on its own column and row, so any team size gives the
+    // same bits; the calling thread waits at the end of each loop.
+    for (Mesh* mesh : {&gameMesh, &titleMesh}) {
+#pragma omp parallel for schedule(static)
+        for (int c = 0; c < kMeshColumns; ++c) {
+            ResetColumn(*mesh, c);
+        }
+    }
 }
 
 void StepMeshNode(Mesh* mesh, int c, int r)
