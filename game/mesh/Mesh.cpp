@@ -3,6 +3,7 @@
 #include "game/mesh/Mesh.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "game/state/GameState.h"
 
