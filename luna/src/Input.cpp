@@ -76,6 +76,10 @@ bool StartInput() {
     std::memset(keys, 0, sizeof keys);
     std::memset(&joystickState, 0, sizeof joystickState);
     if (!joystickStarted) {
+        // The joystick is read whether or not the window has the keyboard focus
+        // (there is none at all under a display-less driver): an inactive game
+        // stands still in SyncFrame anyway.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
         joystickStarted = true;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "LunaTestSupport.h"
 
@@ -235,7 +236,7 @@ TEST_F(DrawTest, ScreenshotIsA24BitBitmapOfTheBackBuffer) {
     LunaGraphics::Clear(0xFF102030);
     LunaRect dst{100, 50, 260, 90}, src{0, 0, 16, 4};
     LunaTexture::DrawRotate(arrow, &dst, 0.0f, &src, LunaMath::DegToAngle(30), 0xC0FFFFFF, LUNA_BLEND_ADD);
-    std::string path = testing::TempDir() + "luna_shot.bmp";
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_luna_shot.bmp";
     std::remove(path.c_str());
     LunaGraphics::SaveScreenShot(path.c_str());
     std::vector<uint32_t> frame = ReadFrame();

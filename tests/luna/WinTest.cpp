@@ -1,1 +1,198 @@
+// The window-system stand-ins: program path, current folder, the single-instance
+// lock (against a second process), icons, shared libraries and the path helper.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
 #include "LunaTestSupport.h"
+#include "luna/Path.h"
+
+namespace {
+
+using namespace LunaTestSupport;
+
+// Runs the test body in its own folder and puts the current folder back after.
+class InFolder {
+public:
+    explicit InFolder(const std::string& name) {
+        char here[PATH_MAX];
+        old_ = getcwd(here, sizeof here) != nullptr ? here : "/";
+        folder_ = testing::TempDir() + name + "_" + std::to_string(getpid());
+        mkdir(folder_.c_str(), 0700);
+        EXPECT_EQ(chdir(folder_.c_str()), 0);
+    }
+    ~InFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string old_, folder_;
+};
+
+std::string LockFolder() {
+    std::string folder = testing::TempDir() + "luna_runtime_" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+TEST(SingleInstanceLock, RefusesASecondHolderUntilTheFirstHasExited) {
+    setenv("XDG_RUNTIME_DIR", LockFolder().c_str(), 1);
+    std::string name = "VESPRA F2/F3[2 frameskip] F4[background off] " + std::to_string(getpid());
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(release[1]);
+        HANDLE lock = Win::CreateMutex(name.c_str());
+        char took = Win::WaitForSingleObject(lock, 0) == WAIT_OBJECT_0 ? 'y' : 'n';
+        (void)!write(ready[1], &took, 1);
+        char dummy;
+        (void)!read(release[0], &dummy, 1);   // hold until the parent lets go of the pipe
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char took = 0;
+    ASSERT_EQ(read(ready[0], &took, 1), 1);
+    EXPECT_EQ(took, 'y') << "the first copy takes the lock";
+
+    HANDLE second = Win::CreateMutex(name.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Win::WaitForSingleObject(second, 0), WAIT_TIMEOUT) << "a second copy is refused";
+    HANDLE other = Win::CreateMutex((name + " other").c_str());
+    EXPECT_EQ(Win::WaitForSingleObject(other, 0), WAIT_OBJECT_0) << "another name is another lock";
+    Win::CloseHandle(other);
+
+    close(release[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(Win::WaitForSingleObject(second, 0), WAIT_OBJECT_0) << "free once the holder is gone";
+    Win::CloseHandle(second);
+    close(ready[0]);
+    EXPECT_EQ(Win::WaitForSingleObject(nullptr, 0), WAIT_FAILED);
+
+    // The name is escaped into one file of the runtime folder, no subfolders.
+    DIR* dir = opendir(LockFolder().c_str());
+    ASSERT_NE(dir, nullptr);
+    bool found = false;
+    while (dirent* e = readdir(dir)) {
+        std::string file = e->d_name;
+        if (file.find("%2F") != std::string::npos && file.find(std::to_string(getpid())) != std::string::npos &&
+            file.find(' ') == std::string::npos && file.find('/') == std::string::npos)
+            found = true;
+    }
+    closedir(dir);
+    EXPECT_TRUE(found);
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(SingleInstanceLock, FallsBackToAPrivateFolderAndTakesLongNames) {
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string longName(255, 'V');
+    HANDLE lock = Win::CreateMutex(longName.c_str());
+    ASSERT_NE(lock, nullptr) << "a long name still gives a lock file";
+    EXPECT_EQ(Win::WaitForSingleObject(lock, 0), WAIT_OBJECT_0);
+    HANDLE again = Win::CreateMutex(longName.c_str());
+    EXPECT_EQ(Win::WaitForSingleObject(again, 0), WAIT_TIMEOUT);
+    HANDLE differs = Win::CreateMutex((longName.substr(0, 254) + "W").c_str());
+    EXPECT_EQ(Win::WaitForSingleObject(differs, 0), WAIT_OBJECT_0) << "names differing only at the end";
+    Win::CloseHandle(differs);
+    Win::CloseHandle(again);
+    Win::CloseHandle(lock);
+    struct stat st;
+    std::string folder = "/tmp/vespra-" + std::to_string(getuid());
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(ProgramFolder, ModulePathAndCurrentFolder) {
+    char path[4096];
+    int n = Win::GetModuleFileName(path, sizeof path);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(int(std::strlen(path)), n);
+    EXPECT_EQ(path[0], '/');
+    EXPECT_NE(std::string(path).find("test_luna"), std::string::npos);
+    char tiny[4];
+    EXPECT_EQ(Win::GetModuleFileName(tiny, sizeof tiny), 0) << "does not fit";
+
+    InFolder folder("luna_cwd");
+    mkdir("data", 0700);
+    EXPECT_TRUE(Win::SetCurrentDirectory(".\\data"));
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(std::string(here), folder.Folder() + "/data");
+    EXPECT_FALSE(Win::SetCurrentDirectory(".\\no such folder"));
+}
+
+TEST(PathHelper, BackslashesBecomeSlashes) {
+    char out[64];
+    EXPECT_TRUE(LunaPath::ToNative(".\\ss\\vespra_ss12.bmp", out, sizeof out));
+    EXPECT_STREQ(out, "./ss/vespra_ss12.bmp");
+    EXPECT_TRUE(LunaPath::ToNative("music\\let_me_space.ogg", out, sizeof out));
+    EXPECT_STREQ(out, "music/let_me_space.ogg");
+    char small[8];
+    EXPECT_FALSE(LunaPath::ToNative(".\\data\\options.vsx", small, sizeof small));
+    EXPECT_EQ(std::strlen(small), 7u) << "cut and terminated";
+
+    InFolder folder("luna_path");
+    mkdir("data", 0700);
+    std::ofstream(folder.Folder() + "/data/options.vsx") << "0,0,0,2,1,";
+    FILE* f = LunaPath::Open(".\\data\\options.vsx", "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(LunaPath::Open(".\\data\\OPTIONS.vsx", "r"), nullptr) << "names are case-sensitive";
+}
+
+TEST(SharedLibraries, OpenedByNameFromTheProgramFolderFirst) {
+    EXPECT_EQ(Win::LoadLibrary("no-such-library.so"), nullptr);
+    HMODULE libm = Win::LoadLibrary("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    EXPECT_NE(Win::GetProcAddress(libm, "cos"), nullptr);
+    EXPECT_EQ(Win::GetProcAddress(libm, "Ayame_Initialize"), nullptr);
+    EXPECT_EQ(Win::GetProcAddress(nullptr, "cos"), nullptr);
+
+    // A copy under a name the system search would never find, in the current folder.
+    char found[PATH_MAX];
+    Dl_info info;
+    ASSERT_NE(dladdr(Win::GetProcAddress(libm, "cos"), &info), 0);
+    ASSERT_NE(realpath(info.dli_fname, found), nullptr);
+    Win::FreeLibrary(libm);
+    InFolder folder("luna_lib");
+    std::ifstream in(found, std::ios::binary);
+    std::ofstream(folder.Folder() + "/Maths.dll", std::ios::binary) << in.rdbuf();
+    HMODULE local = Win::LoadLibrary("Maths.dll");
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(Win::GetProcAddress(local, "sin"), nullptr);
+    Win::FreeLibrary(local);
+}
+
+TEST(WindowIcon, Resource101IsTheProgramFoldersIconFile) {
+    LunaTest::ResetSettings();
+    InFolder folder("luna_icon");
+    EXPECT_EQ(Win::LoadIcon(Win::GetModuleHandle(nullptr), 101), nullptr) << "no file yet";
+    mkdir("image", 0700);
+    std::vector<uint8_t> png = SolidPng(64, 64, 0xFF20C0FF);
+    std::ofstream(folder.Folder() + "/image/icon.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+    EXPECT_EQ(Win::LoadIcon(Win::GetModuleHandle(nullptr), 102), nullptr);
+    ASSERT_NE(Luna::Initialize(), 0);
+    HICON icon = Win::LoadIcon(Win::GetModuleHandle(nullptr), 101);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Win::SendMessage(Luna::GetWindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+    Luna::Finalize();
+    LunaTest::ResetSettings();
+}
+
+}  // namespace
