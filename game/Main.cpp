@@ -78,24 +78,16 @@ void SetWindowIcon()
     Win::SendMessage(Luna::GetWindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }
 
-// One scene update, with the same-iteration follow-ups: a game just started by
-// the front end has its first play update now, and a run just finished by the
-// play update has its first ending update now.
+// One scene update. A game that the front end has just started has its first
+// play update in this same iteration, so that iteration already draws play.
 void UpdateScene()
 {
     switch (scene) {
     case Scene::FrontEnd:
         if (scene == Scene::Play) UpdatePlay();
         break;
-    case Scene::Play: {
-        // A paused frame runs only the pause update, which never finishes a run.
-        const bool fullUpdate = paused != 1;
+    case Scene::Play:
         UpdatePlay();
-        if (fullUpdate && scene == Scene::Ending) {
-        }
-        break;
-    }
-    case Scene::Ending:
         break;
     default:
         break;
