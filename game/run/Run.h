@@ -1,0 +1,13 @@
+// A run of the game: from the title menu's Start to the ending or a game over.
+#pragma once
+
+// Starts a run: stops the title music, switches to the play scene with wave 0
+// requested, puts the head at the centre, reads the best times and clears this
+// run's times, lives and death state. Called by the title menu's Start.
+void StartNewGame();
+
+// The time file ".\data\time.vsx" (nine "%ld\n": eight stage times and the total,
+// tenths of a second) into bestTimes. Without a readable file, or for entries it
+// lacks, the stage times are 12000 (20 minutes, the stage timer's cap) and the
+// total 96000, as in the shipped file: no record yet.
+void LoadBestTimes();
