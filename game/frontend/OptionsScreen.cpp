@@ -41,7 +41,7 @@ void OpenKeyConfig()
 }
 
 // Steps the selected row's value by -1 or +1, wrapping over the row's range, then
-// runs the row's effect. A value from a hand-edited file outside the range wraps by
+// runs the row's effect. A value from a hand-edited file outside the range follows
 // the same rule; the sum is taken in 64 bits so that no value can overflow.
 void ChangeRow(int row, int step)
 {
@@ -53,9 +53,10 @@ void ChangeRow(int row, int step)
     if (!option) return;
 
     const int64_t highest = row == OptionsRow::FrameSkip ? 9 : 1;
+    // Each direction wraps at its own end only: 5 decreases to 4, -3 increases to -2.
     int64_t value = static_cast<int64_t>(*option) + step;
-    if (value < 0) value = highest;
-    if (value > highest) value = 0;
+    if (step < 0 && value < 0) value = highest;
+    if (step > 0 && value > highest) value = 0;
     *option = static_cast<int32_t>(value);
     SpawnOptionRipple(row, *option);
 

@@ -271,16 +271,26 @@ TEST_F(TitleMenuTest, AScreenOpenedByTheMenuRunsFromTheNextFrame)
 TEST_F(TitleMenuTest, ThePhaseHandlersChainWithinAFrame)
 {
     // A press in the logo hold fades out at once; below 0 the notice begins in
-    // the same frame with the counter restarted.
+    // the same frame with the counter restarted, and the same press fades the
+    // notice out again from the 3 it reached.
     titlePhase = TitlePhase::LogoHold;
     logoAlpha = 2;
     frontEndFrames = 40;
     SetPressed({InputSignal::ActionB});
     UpdateFrontEnd();
-    EXPECT_EQ(titlePhase, TitlePhase::NoticeFadeIn);
+    EXPECT_EQ(titlePhase, TitlePhase::NoticeFadeOut);
     EXPECT_EQ(logoAlpha, 0);
-    EXPECT_EQ(noticeAlpha, 3);
+    EXPECT_EQ(noticeAlpha, 0);
     EXPECT_EQ(frontEndFrames, 1);
+
+    // The notice hold passes 255 frames and fades out in the same frame.
+    titlePhase = TitlePhase::NoticeHold;
+    noticeAlpha = 255;
+    frontEndFrames = 256;
+    SetPressed({});
+    UpdateFrontEnd();
+    EXPECT_EQ(titlePhase, TitlePhase::NoticeFadeOut);
+    EXPECT_EQ(noticeAlpha, 252);
 
     // A held key (not a press) leaves the logo alone.
     titlePhase = TitlePhase::LogoFadeIn;
