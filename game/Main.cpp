@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "game/audio/Audio.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/frontend/KeyConfig.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
@@ -84,6 +86,7 @@ void UpdateScene()
 {
     switch (scene) {
     case Scene::FrontEnd:
+        UpdateFrontEnd();
         if (scene == Scene::Play) UpdatePlay();
         break;
     case Scene::Play:
@@ -131,6 +134,9 @@ void DrawFrame()
 
     // The drawing follows the scene the update left.
     switch (scene) {
+    case Scene::FrontEnd:
+        DrawFrontEnd();
+        break;
     case Scene::Play:
         DrawGame();
         break;
@@ -164,6 +170,7 @@ bool LoadAssets()
     for (const SoundEntry& sound : kSounds) *sound.handle = LunaSound::CreateFromPack(kSoundArchive, sound.entry);
 
     LoadMusicPaths();
+    LoadKeyMap();
     // A missing library or export ends the game at once; a failed start of the
     // library has already asked the window to close.
     if (!BindAudioLibrary()) return false;
