@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "ayame/Ayame.h"
 #include "game/DataFile.h"
+#include "game/audio/Audio.h"
 #include "game/state/GameState.h"
 #include "luna/Path.h"
 
@@ -12,7 +12,7 @@ void StartNewGame()
 {
     // The title music ends here; wave 0's load, in this same iteration, starts the
     // stage music.
-    if (currentMusic) currentMusic->Stop();
+    StopMusic();
 
     scene = Scene::Play;
     waveLoadRequest = 1;
