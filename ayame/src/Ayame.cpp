@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,7 @@ public:
     {
         if (converter) SDL_FreeAudioStream(converter);
         if (opened) ov_clear(&file);
+        if (source) std::fclose(source);
     }
 
 private:
@@ -136,11 +138,15 @@ private:
     int RingSpace();
     void MoveConverted();
     void DecodeChunk();
+    bool OpenDecoder();
     bool MakeConverter(int sourceRate);
     void WaitAtGate();
 
+    FILE* source = nullptr;          // until the decoder takes it
+    std::string name;
     OggVorbis_File file;
     bool opened = false;
+    bool broken = false;             // the decoder could not be set up: a silent instance
     std::thread worker;
     std::atomic<bool> finished{false};
 
@@ -169,9 +175,27 @@ private:
     int ringRead = 0, ringCount = 0;
 };
 
+// Only a look at the file's first page: an Ogg page that opens a Vorbis stream.
+// Setting the decoder up (its code books, the stream's length) is decoding work and
+// is left to the worker; a file that fails there becomes a silent instance.
 bool Stream::Open(const char* path)
 {
-    if (ov_fopen(path, &file) != 0) return false;
+    source = std::fopen(path, "rb");
+    if (!source) return false;
+    unsigned char page[27 + 255 + 7];
+    size_t got = std::fread(page, 1, sizeof page, source);
+    if (got < 28 || std::memcmp(page, "OggS", 4) != 0) return false;
+    size_t body = 27 + page[26];
+    if (got < body + 7 || std::memcmp(page + body, "\x01vorbis", 7) != 0) return false;
+    name = path;
+    return std::fseek(source, 0, SEEK_SET) == 0;
+}
+
+// The worker's first step.
+bool Stream::OpenDecoder()
+{
+    if (ov_open(source, &file, nullptr, 0) != 0) return false;
+    source = nullptr;  // the decoder owns and closes it now
     opened = true;
     vorbis_info* info = ov_info(&file, -1);
     if (!info || info->channels < 1 || info->rate < 1) return false;
@@ -250,6 +274,10 @@ void Stream::Run()
         std::lock_guard<std::mutex> guard(lib.mixLock);
         lib.mixing.push_back(this);
     }
+    if (!OpenDecoder()) {
+        broken = true;
+        SetError("cannot decode %s", name.c_str());
+    }
     for (;;) {
         Request batch[kRequestSlots];
         int count = 0;
@@ -292,6 +320,7 @@ void Stream::Apply(const Request& request)
         gain.store(VolumeToGain(request.volume));
         break;
     case RequestKind::PlayLoop:
+        if (broken) break;
         Restart();
         // A Stop asked for after this PlayLoop keeps the stream silent until its own
         // request comes up.
@@ -300,7 +329,7 @@ void Stream::Apply(const Request& request)
     case RequestKind::Stop:
         playing.store(false);
         ClearRing();
-        SDL_AudioStreamClear(converter);
+        if (converter) SDL_AudioStreamClear(converter);
         break;
     }
 }

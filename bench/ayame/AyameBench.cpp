@@ -2,7 +2,8 @@
 // output, at its own rate and resampled; the counter realtime_x is seconds of music
 // made per second of work. PlayMusic: the main thread's whole cost of changing the
 // track (stop and release of the old instance, opening the file, starting the worker,
-// the volume and play requests), through the game's own binding of libAyame.so.
+// the volume and play requests), through the game's own binding of libAyame.so,
+// once with the previous worker settled (as in the game) and once back to back.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -87,15 +88,24 @@ void PlayMusicOnce(benchmark::State& state)
         state.SkipWithError("the library cannot be bound");
         return;
     }
+    // Settled: the previous track's worker has set its decoder up and filled its
+    // buffer, as between two track changes of the game. Back to back: the release
+    // may wait for the worker released one change before to end its set-up.
+    const bool settled = state.range(0) != 0;
     int track = 0;
     for (auto _ : state) {
+        if (settled) {
+            state.PauseTiming();
+            usleep(20000);
+            state.ResumeTiming();
+        }
         PlayMusic(track);
         track = track == MusicTrack::Title ? MusicTrack::StageA : MusicTrack::Title;
     }
     QuitGame();
     if (chdir(previous) != 0) state.SkipWithError("cannot go back");
 }
-BENCHMARK(PlayMusicOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayMusicOnce)->ArgName("settled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -30,6 +30,7 @@ struct Tracks {
     std::string lowRate;    // 22050 Hz stereo, 441 Hz
     std::string empty;      // a valid stream with no samples
     std::string garbage;    // not an Ogg file
+    std::string cut;        // only the first page of a track
 };
 
 const Tracks& GetTracks()
@@ -42,6 +43,7 @@ const Tracks& GetTracks()
         t.lowRate = t.folder + "/low.ogg";
         t.empty = t.folder + "/empty.ogg";
         t.garbage = t.folder + "/garbage.ogg";
+        t.cut = t.folder + "/cut.ogg";
         bool ok = TestTrack::Write(t.tones, kRate, 2, kTrackFrames, TestTrack::Tones(441.0, kRate)) &&
                   TestTrack::Write(t.mono, kRate, 1, kTrackFrames, TestTrack::Tones(441.0, kRate)) &&
                   TestTrack::Write(t.lowRate, 22050, 2, 22050, TestTrack::Tones(441.0, 22050)) &&
@@ -51,7 +53,16 @@ const Tracks& GetTracks()
             std::fputs("this is not a music file at all, just some text of a few dozen bytes", file);
             std::fclose(file);
         }
-        if (!ok || !file) std::abort();
+        FILE* whole = std::fopen(t.tones.c_str(), "rb");
+        FILE* cut = std::fopen(t.cut.c_str(), "wb");
+        if (whole && cut) {
+            char head[58];
+            ok = ok && std::fread(head, 1, sizeof head, whole) == sizeof head &&
+                 std::fwrite(head, 1, sizeof head, cut) == sizeof head;
+        }
+        if (whole) std::fclose(whole);
+        if (cut) std::fclose(cut);
+        if (!ok || !file || !whole || !cut) std::abort();
         return t;
     }();
     return tracks;
@@ -260,6 +271,15 @@ TEST_F(Capture, FilesThatCannotPlayGiveNullOrSilence)
     EXPECT_EQ(Ayame_CreateInstanceFromFile("", 1), nullptr);
     EXPECT_EQ(Ayame_CreateInstanceFromFile(nullptr, 1), nullptr);
     EXPECT_EQ(AyameTest_InstanceCount(), 0);
+
+    // A file that looks like a track but cannot be decoded is a silent instance.
+    AyameInstance* cut = Play(GetTracks().cut);
+    if (cut) {
+        EXPECT_TRUE(AllZero(Read(5000)));
+        EXPECT_NE(std::string(Ayame_GetLastError()).find("cut.ogg"), std::string::npos);
+        cut->Stop();
+        cut->Release();
+    }
 
     // A stream without samples plays silence instead of spinning on its loop.
     AyameInstance* empty = Play(GetTracks().empty);
