@@ -117,6 +117,37 @@ TEST_F(EscTest, EscWithTheRealLibraryWhileMusicPlays)
     if (still) dlclose(still);
 }
 
+// The window closed from its caption while music plays: no QuitGame, the game
+// library shuts down and the process ends with the music library still loaded and
+// initialised. It must end normally, with no hang and no abort.
+void CloseFromTheCaptionAndExit(const std::string& folder)
+{
+    if (chdir(folder.c_str()) != 0) std::_Exit(2);
+    if (symlink(REAL_AYAME, "libAyame.so") != 0) std::_Exit(3);
+    LunaTest::SetPacing(false);
+    LunaTest::SetMessageBoxHook(IgnoreBox);
+    GameInit();
+    if (!OpenMainWindow() || Luna::Initialize() == 0 || !LoadAssets()) std::_Exit(4);
+    PlayMusic(MusicTrack::Title);
+    if (currentMusic == nullptr) std::_Exit(5);
+    RunFrame();
+    LunaTest::PostMessage(WM_CLOSE, 0, 0);
+    if (RunFrame()) std::_Exit(6);
+    Luna::Finalize();
+    std::exit(0);
+}
+
+TEST(CloseTest, ClosingFromTheCaptionWhileMusicPlaysEndsTheProcessCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string folder = TestTrack::MakeTempFolder("close");
+    ASSERT_FALSE(folder.empty());
+    mkdir((folder + "/music").c_str(), 0755);
+    ASSERT_TRUE(TestTrack::Write(folder + "/music/let_me_space.ogg", 44100, 2, 44100, TestTrack::Tones(440.0, 44100)));
+    EXPECT_EXIT(CloseFromTheCaptionAndExit(folder), testing::ExitedWithCode(0), "");
+    TestTrack::RemoveFolder(folder);
+}
+
 // The program copied into a folder of its own (it finds its folder from its own
 // file), with `library` as its music library ("" for none). Returns the exit
 // status and what it wrote on standard error.
