@@ -14,7 +14,13 @@ int main(int argc, char** argv) {
     // chose a policy the program starts itself again with the passive one. If that
     // fails it simply goes on with the runtime's default.
     if (std::getenv("OMP_WAIT_POLICY") == nullptr && setenv("OMP_WAIT_POLICY", "passive", 1) == 0) {
-        execv("/proc/self/exe", argv);
+        // By its real path, so the process keeps the program's name.
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length > 0) {
+            self[length] = '\0';
+            execv(self, argv);
+        }
     }
     std::srand(unsigned(std::time(nullptr)));
     return RunApplication(nullptr);
