@@ -25,8 +25,8 @@ void HudDigits(Canvas& c) {
     for (int d = 0; d < 10; ++d)
         CellText(c, {352 + 16 * d, 0, 368 + 16 * d, 16}, digits[d], smallLook, small, 0.5f, 0);
     // Pause-time point: in the left half, the tenths digit covers the right half.
-    CellNeon(c, {352, 16, 368, 32}, [](float x, float y) { return SdCircle(x, y, 1.3f); },
-             NeonFor({0.8f, 0.95f, 1.0f}, 0.8f, 1.0f), -4.0f, 4.0f);
+    CellNeon(c, {352, 16, 361, 32}, [](float x, float y) { return SdCircle(x, y, 1.3f); },
+             NeonFor({0.8f, 0.95f, 1.0f}, 0.8f, 1.0f), -0.5f, 4.0f);
 }
 
 void Ring(Canvas& c) {

@@ -224,7 +224,7 @@ void RenderNote(Mix& mix, const Tone& t, const Note& n, uint32_t seed) {
         case Kick:
             each(0.4f, [&](int i, float x) {
                 float v = o1.Sine(42.0f + 120.0f * Decay(x, 0.028f)) * Decay(x, 0.16f);
-                if (x < 0.004f) v += nz.Next() * 0.4f * (1.0f - x / 0.004f);
+                if (x < 0.004f) v += nz.Next() * 0.4f * Attack(x, 0.0004f) * (1.0f - x / 0.004f);
                 Put(mix, t, Kick, start + i, SoftClip(1.4f * v) * n.vel, 0.0f);
             });
             break;
@@ -796,13 +796,16 @@ std::vector<int16_t> RenderTrack(const TrackSpec& spec) {
     std::vector<float> l = mix.l, r = mix.r;
     Echo(mix.echo, l, r, song.tone.echoBeats * 60.0 / song.bpm, song.tone.echoFeedback);
     Reverb(mix.rev, l, r, song.tone.roomSize, song.tone.damp);
+    // The loop starts half a step before the first downbeat, so the join never falls
+    // on a note's first sample.
+    const size_t from = loop - size_t(song.Step() * 0.5 * kRate);
     float peak = 1e-6f;
-    for (size_t i = loop; i < 2 * loop; ++i) peak = std::max({peak, std::fabs(SoftClip(l[i])), std::fabs(SoftClip(r[i]))});
+    for (size_t i = from; i < from + loop; ++i) peak = std::max({peak, std::fabs(SoftClip(l[i])), std::fabs(SoftClip(r[i]))});
     float gain = 0.89f / peak;
     std::vector<int16_t> out(2 * loop);
     for (size_t i = 0; i < loop; ++i) {
-        out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[loop + i]) * gain, -1.0f, 1.0f) * 32767.0f));
-        out[2 * i + 1] = int16_t(std::lround(std::clamp(SoftClip(r[loop + i]) * gain, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[from + i]) * gain, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i + 1] = int16_t(std::lround(std::clamp(SoftClip(r[from + i]) * gain, -1.0f, 1.0f) * 32767.0f));
     }
     return out;
 }
