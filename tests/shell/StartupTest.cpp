@@ -1,0 +1,54 @@
+// Start-up refuses a second copy under the same application name: a box, no
+// window, exit code 0.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/state/GameState.h"
+#include "luna/Entry.h"
+#include "luna/Luna.h"
+#include "luna/LunaTest.h"
+#include "luna/Win.h"
+#include "tests/game/support/ScratchFolder.h"
+
+namespace {
+
+std::vector<std::string> boxes;
+
+void RecordBox(const char* caption, const char* text)
+{
+    boxes.push_back(std::string(caption) + "|" + text);
+}
+
+TEST(StartupTest, ASecondCopyIsRefusedWithoutAWindow)
+{
+    ResetGameState();
+    ScratchFolder folder;
+    // A lock folder of this test's own, so that no other running copy counts.
+    const std::string runtime = folder.Path() + "/runtime";
+    std::filesystem::create_directory(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    LunaTest::SetMessageBoxHook(RecordBox);
+
+    // The first copy: the test itself holds the lock of the plain name, which is
+    // what a program folder without an options file gives.
+    HANDLE first = Win::CreateMutex("VESPRA");
+    ASSERT_EQ(Win::WaitForSingleObject(first, 0), WAIT_OBJECT_0);
+
+    const std::filesystem::path here = std::filesystem::current_path();
+    const int exitCode = RunApplication(nullptr);
+    std::filesystem::current_path(here);
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error|2重起動は出来ません"}));
+    EXPECT_EQ(Luna::GetWindowHandle(), nullptr);
+    EXPECT_EQ(LunaTest::PresentCount(), 0);
+
+    Win::CloseHandle(first);
+    LunaTest::SetMessageBoxHook(nullptr);
+}
+
+}  // namespace
