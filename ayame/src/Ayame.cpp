@@ -45,8 +45,8 @@ struct Request {
 
 class Stream;
 
-// The library's state. Allocated once and never destroyed, so it outlives every
-// static destructor that runs before the library's own clean-up at exit.
+// The library's state, on the heap, so that it outlives every static destructor
+// that runs before the library's own clean-up at exit or unloading, which frees it.
 struct Library {
     std::mutex callLock;             // the calls of the game; never taken by a worker or the device
     std::vector<Stream*> live;       // created, not yet released
@@ -501,9 +501,12 @@ void ShutDown(Library& lib)
 // thread runs on into exit or into unloaded code.
 __attribute__((destructor)) void EndLibrary()
 {
-    Library& lib = Lib();
-    std::lock_guard<std::mutex> guard(lib.callLock);
-    ShutDown(lib);
+    Library* lib = &Lib();
+    {
+        std::lock_guard<std::mutex> guard(lib->callLock);
+        ShutDown(*lib);
+    }
+    delete lib;
 }
 
 }  // namespace
