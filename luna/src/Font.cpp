@@ -149,8 +149,17 @@ void DrawString(LFONTSPRITE font, const char* text, int x, int y, float, uint32_
         if (known) AppendUtf8(shown, cp);
     }
     if (shown.empty()) return;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, shown.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* blended = TTF_RenderUTF8_Blended(font->font, shown.c_str(), SDL_Color{255, 255, 255, 255});
+    if (blended == nullptr) return;
+    SDL_Surface* rendered = SDL_ConvertSurfaceFormat(blended, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(blended);
     if (rendered == nullptr) return;
+    if (uint32_t* software = LunaInternal::SoftwarePixels()) {
+        LunaInternal::RasterSurface(software, LunaInternal::BufferWidth(), LunaInternal::BufferHeight(), rendered, x,
+                                    y, argb);
+        SDL_FreeSurface(rendered);
+        return;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rendered);
     if (texture != nullptr) {
         LunaInternal::FlushDraws();

@@ -2,6 +2,7 @@
 // screen size that keeps its content across Present, so an undrawn frame shows the
 // last drawn one again. Present scales it into the window (4:3 letterboxed when
 // the window is larger), screenshots read it back into a 24-bit BMP.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,7 +19,9 @@ struct LunaSurfaceObject {
 namespace {
 
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* backBuffer = nullptr;
+SDL_Texture* backBuffer = nullptr;   // the render target, or on the software renderer the upload of softPixels
+std::vector<uint32_t> softPixels;    // the back buffer itself on the software renderer
+bool software = false;
 int bufferWidth = 640;
 int bufferHeight = 480;
 
@@ -34,6 +37,13 @@ std::vector<LunaSurfaceObject*> surfaces;
 LSURFACE depthBuffer = nullptr;
 
 bool MakeBackBuffer() {
+    if (software) {
+        softPixels.assign(size_t(bufferWidth) * size_t(bufferHeight), 0xFF000000u);
+        backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bufferWidth,
+                                       bufferHeight);
+        if (backBuffer != nullptr) SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
+        return backBuffer != nullptr;
+    }
     backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bufferWidth,
                                    bufferHeight);
     if (backBuffer == nullptr) return false;
@@ -49,6 +59,10 @@ bool MakeBackBuffer() {
 bool ReadPixels(std::vector<uint32_t>& pixels) {
     if (renderer == nullptr || backBuffer == nullptr) return false;
     LunaInternal::FlushDraws();
+    if (software) {
+        pixels = softPixels;
+        return true;
+    }
     pixels.resize(size_t(bufferWidth) * size_t(bufferHeight));
     SDL_SetRenderTarget(renderer, backBuffer);
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), bufferWidth * 4) == 0;
@@ -81,6 +95,8 @@ bool StartGraphics() {
     renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return false;
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
     if (!MakeBackBuffer()) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
@@ -100,6 +116,9 @@ void StopGraphics() {
     backBuffer = nullptr;
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
+    software = false;
+    softPixels.clear();
+    softPixels.shrink_to_fit();
 }
 
 bool GraphicsStarted() {
@@ -114,11 +133,24 @@ SDL_Texture* BackBuffer() {
     return backBuffer;
 }
 
+uint32_t* SoftwarePixels() {
+    return software && !softPixels.empty() ? softPixels.data() : nullptr;
+}
+
+int BufferWidth() {
+    return bufferWidth;
+}
+
+int BufferHeight() {
+    return bufferHeight;
+}
+
 // The renderer lost its target textures (its content is gone) or its whole device
 // (every texture must be made again): a black back buffer, textures re-uploaded on use.
 void OnRenderReset() {
     if (renderer == nullptr) return;
     DropTextureUploads();
+    if (software) return;   // the pixels are ours; the upload is made again at every Present
     if (backBuffer != nullptr) SDL_DestroyTexture(backBuffer);
     backBuffer = nullptr;
     MakeBackBuffer();
@@ -137,6 +169,10 @@ namespace LunaGraphics {
 void Clear(uint32_t argb) {
     ++clears;
     if (renderer == nullptr) return;
+    if (software) {
+        std::fill(softPixels.begin(), softPixels.end(), argb | 0xFF000000u);
+        return;
+    }
     LunaInternal::FlushDraws();
     SDL_SetRenderTarget(renderer, backBuffer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -162,6 +198,7 @@ void Present() {
     LunaInternal::CountPresent();
     if (renderer == nullptr) return;
     LunaInternal::FlushDraws();
+    if (software) SDL_UpdateTexture(backBuffer, nullptr, softPixels.data(), bufferWidth * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -180,7 +217,7 @@ void Present() {
     }
     SDL_RenderCopy(renderer, backBuffer, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, backBuffer);
+    if (!software) SDL_SetRenderTarget(renderer, backBuffer);
 }
 
 void SetRenderState(int state, int value) {

@@ -51,6 +51,16 @@ SDL_Renderer* Renderer();
 SDL_Texture* BackBuffer();
 void OnRenderReset();                // the renderer lost its targets or its device
 
+// The CPU back buffer used on the software renderer (Graphics.cpp), null otherwise,
+// and the CPU drawing into it (Raster.cpp).
+uint32_t* SoftwarePixels();
+void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* picture, const float xs[4],
+                const float ys[4], const float us[4], const float vs[4], uint32_t argb, int blend);
+void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* picture, int left, int top,
+                   uint32_t argb);
+int BufferWidth();
+int BufferHeight();
+
 // Textures and draws (Texture.cpp).
 void FlushDraws();                   // sends the pending batch; call before any other render operation
 void ReleaseTextures();

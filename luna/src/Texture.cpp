@@ -27,6 +27,7 @@ constexpr double kTwoPi = 6.283185307179586476925;
 std::vector<LunaTextureObject*> textures;
 
 bool drawLogOn = false;
+bool drawPixels = true;
 std::vector<LunaTest::DrawRecord> drawLog;
 
 LunaTextureObject* batchTexture = nullptr;
@@ -149,13 +150,15 @@ void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* 
     // Zero width or height: a quad of no area. Reversed rectangles keep each corner
     // with its own texture coordinate, so they draw mirrored.
     if (dst->right == dst->left || dst->bottom == dst->top) return;
-    if (texture->picture == nullptr || LunaInternal::Renderer() == nullptr) return;
-    if (Upload(texture) == nullptr) return;
-
-    if (batchTexture != texture || batchBlend != blend) {
-        LunaInternal::FlushDraws();
-        batchTexture = texture;
-        batchBlend = blend;
+    if (texture->picture == nullptr || LunaInternal::Renderer() == nullptr || !drawPixels) return;
+    uint32_t* software = LunaInternal::SoftwarePixels();
+    if (software == nullptr) {
+        if (Upload(texture) == nullptr) return;
+        if (batchTexture != texture || batchBlend != blend) {
+            LunaInternal::FlushDraws();
+            batchTexture = texture;
+            batchBlend = blend;
+        }
     }
 
     float l = float(dst->left), t = float(dst->top), r = float(dst->right), b = float(dst->bottom);
@@ -172,6 +175,17 @@ void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* 
         double theta = double(steps) * (kTwoPi / 65536.0);
         c = float(std::cos(theta));
         s = float(std::sin(theta));
+    }
+    if (software != nullptr) {
+        float rx[4], ry[4];
+        for (int i = 0; i < 4; ++i) {
+            float dx = xs[i] - cx, dy = ys[i] - cy;
+            rx[i] = cx + dx * c - dy * s;
+            ry[i] = cy + dx * s + dy * c;
+        }
+        LunaInternal::RasterQuad(software, LunaInternal::BufferWidth(), LunaInternal::BufferHeight(),
+                                 texture->picture, rx, ry, us, vs, argb, blend);
+        return;
     }
     SDL_Color colour{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
     int base = int(batchVertices.size());
@@ -205,6 +219,11 @@ namespace LunaTest {
 void SetDrawLog(bool on) {
     drawLogOn = on;
     if (on && drawLog.capacity() < 16384) drawLog.reserve(16384);
+}
+
+void SetDrawPixels(bool on) {
+    LunaInternal::FlushDraws();
+    drawPixels = on;
 }
 
 void ClearDrawLog() {

@@ -481,6 +481,7 @@ void ResetSettings() {
     SetInactiveHook(nullptr);
     SetMessageBoxHook(nullptr);
     SetDrawLog(false);
+    SetDrawPixels(true);
     ClearDrawLog();
     ClearSoundLog();
     SetClock(nullptr, nullptr);

@@ -299,3 +299,38 @@ TEST_F(DrawTest, LoadingTextIsDrawnAtItsTopLeftCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace LunaTestSupport;
+
+class DrawModesTest : public LibraryTest {};
+
+TEST_F(DrawModesTest, TexturesKeepDrawingAcrossScreenModeChanges) {
+    std::string archive = WriteArchive("modes.vsx", {{"white", SolidPng(8, 8, 0xFFFFFFFF)}});
+    LTEXTURE white = LunaTexture::CreateFromPack(archive.c_str(), "white", 1, nullptr);
+    LunaRect dst{300, 200, 340, 280}, src{0, 0, 8, 8};
+    for (int change = 0; change < 3; ++change) {
+        LunaGraphics::Clear(0xFF000000);
+        LunaTexture::DrawRotate(white, &dst, 0.0f, &src, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+        LunaGraphics::Present();
+        std::vector<uint32_t> frame = ReadFrame();
+        EXPECT_EQ(Pixel(frame, 320, 240) & 0xFFFFFF, 0xFFFFFFu) << "after " << change << " changes";
+        EXPECT_EQ(Pixel(frame, 100, 100) & 0xFFFFFF, 0u);
+        Luna::ChangeScreenMode();
+    }
+}
+
+TEST_F(DrawModesTest, WithPixelsOffDrawsAreOnlyLogged) {
+    std::string archive = WriteArchive("logonly.vsx", {{"white", SolidPng(8, 8, 0xFFFFFFFF)}});
+    LTEXTURE white = LunaTexture::CreateFromPack(archive.c_str(), "white", 1, nullptr);
+    LunaTest::SetDrawLog(true);
+    LunaTest::SetDrawPixels(false);
+    LunaGraphics::Clear(0xFF000000);
+    LunaRect dst{0, 0, 640, 480}, src{0, 0, 8, 8};
+    LunaTexture::DrawRotate(white, &dst, 0.0f, &src, 0, 0xFFFFFFFF, LUNA_BLEND_ADD);
+    EXPECT_EQ(LunaTest::DrawLogCount(), 1);
+    EXPECT_EQ(Pixel(ReadFrame(), 320, 240) & 0xFFFFFF, 0u);
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ void LibraryTest::SetUp() {
     Luna::SetScreenSize(640, 480);
     Luna::SetWindowMode(1);
     WindowClass windowClass{CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, TestWindowProc, "luna test"};
-    ASSERT_TRUE(Win::RegisterClass(&windowClass));
+    ASSERT_TRUE(Win::RegisterClass(&windowClass)) << SDL_GetError();
     window = Win::CreateWindowEx(WS_EX_ACCEPTFILES, "luna test", "luna test",
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 640, 480);
     ASSERT_NE(window, nullptr);

@@ -37,6 +37,9 @@ struct DrawRecord {
     int blend;
 };
 void SetDrawLog(bool on);
+// Off: DrawRotate only records (into the log, when on) and leaves the back buffer
+// alone, for tests that run many frames and read no pixels. On by default.
+void SetDrawPixels(bool on);
 void ClearDrawLog();
 int DrawLogCount();
 const DrawRecord* DrawLog();
@@ -86,7 +89,7 @@ int SoundCommandsTaken();                    // commands the sound thread has ta
 
 // Back to the start-up defaults: every setting, the message-callback table, the
 // quit flag and the test seams above (scripted input off, pacing on, no hooks,
-// logs off and empty, the real clock).
+// logs off and empty, pixels drawn, the real clock).
 void ResetSettings();
 
 }  // namespace LunaTest
