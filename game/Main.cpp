@@ -4,6 +4,7 @@
 // library pump messages and hold 60 frames a second.
 #include "game/Main.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
 
