@@ -156,6 +156,32 @@ void OnRenderReset() {
     MakeBackBuffer();
 }
 
+// Copies the back buffer into the window and shows it.
+void ShowBackBuffer() {
+    if (renderer == nullptr) return;
+    FlushDraws();
+    if (software) SDL_UpdateTexture(backBuffer, nullptr, softPixels.data(), bufferWidth * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_Rect dst{0, 0, outW, outH};
+    // Largest rectangle of the back buffer's shape, centred: bars left and right or
+    // above and below when the window is not 4:3.
+    if (int64_t(outW) * bufferHeight > int64_t(outH) * bufferWidth) {
+        dst.w = int(int64_t(outH) * bufferWidth / bufferHeight);
+        dst.x = (outW - dst.w) / 2;
+    } else {
+        dst.h = int(int64_t(outW) * bufferHeight / bufferWidth);
+        dst.y = (outH - dst.h) / 2;
+    }
+    SDL_RenderCopy(renderer, backBuffer, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    if (!software) SDL_SetRenderTarget(renderer, backBuffer);
+}
+
 void ReleaseSurfaces() {
     for (LunaSurfaceObject* s : surfaces) delete s;
     surfaces.clear();
@@ -196,28 +222,7 @@ void EndScene() {
 void Present() {
     ++presents;
     LunaInternal::CountPresent();
-    if (renderer == nullptr) return;
-    LunaInternal::FlushDraws();
-    if (software) SDL_UpdateTexture(backBuffer, nullptr, softPixels.data(), bufferWidth * 4);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    SDL_Rect dst{0, 0, outW, outH};
-    // Largest rectangle of the back buffer's shape, centred: bars left and right or
-    // above and below when the window is not 4:3.
-    if (int64_t(outW) * bufferHeight > int64_t(outH) * bufferWidth) {
-        dst.w = int(int64_t(outH) * bufferWidth / bufferHeight);
-        dst.x = (outW - dst.w) / 2;
-    } else {
-        dst.h = int(int64_t(outW) * bufferHeight / bufferWidth);
-        dst.y = (outH - dst.h) / 2;
-    }
-    SDL_RenderCopy(renderer, backBuffer, nullptr, &dst);
-    SDL_RenderPresent(renderer);
-    if (!software) SDL_SetRenderTarget(renderer, backBuffer);
+    LunaInternal::ShowBackBuffer();
 }
 
 void SetRenderState(int state, int value) {

@@ -95,6 +95,10 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: Dispatch(WM_ACTIVATEAPP, 1, 0); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: Dispatch(WM_ACTIVATEAPP, 0, 0); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered while the game stands still: show the last frame again.
+            if (window != nullptr && !window->destroyed) LunaInternal::ShowBackBuffer();
+            break;
         case SDL_WINDOWEVENT_MOVED: {
             LPARAM packed = LPARAM((uint32_t(uint16_t(e.window.data2)) << 16) | uint16_t(e.window.data1));
             Dispatch(WM_MOVE, 0, packed);
@@ -178,6 +182,13 @@ LunaWindowObject* MakeWindow(const char* title, bool windowed, int width, int he
     if (sdl == nullptr) return nullptr;
     auto* made = new LunaWindowObject{sdl, proc, false, false, false};
     return made;
+}
+
+// The library's own start-up failures: an error box naming what failed and why.
+void ReportStartFailure(const char* what) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s: %s", what, SDL_GetError());
+    Win::MessageBox(nullptr, text, "Error", MB_ICONERROR);
 }
 
 }  // namespace
@@ -353,7 +364,7 @@ void MsgBox(uint32_t flags, const char* caption, const char* format, ...) {
 int Initialize() {
     if (LunaInternal::GraphicsStarted()) return 1;
     if (!StartVideo()) {
-        Win::MessageBox(nullptr, SDL_GetError(), "Error: the video system cannot start", MB_ICONERROR);
+        ReportStartFailure("The video system cannot start");
         return 0;
     }
     if (window == nullptr) {
@@ -363,7 +374,7 @@ int Initialize() {
         GetScreenSize(&width, &height);
         window = MakeWindow(GetApplicationName(), GetWindowMode() != 0, width, height, nullptr);
         if (window == nullptr) {
-            Win::MessageBox(nullptr, SDL_GetError(), "Error: the window cannot be created", MB_ICONERROR);
+            ReportStartFailure("The window cannot be created");
             return 0;
         }
         window->ownedByLibrary = true;
@@ -373,7 +384,7 @@ int Initialize() {
     if (!window->destroyed) SDL_ShowWindow(window->sdl);
     SDL_StopTextInput();
     if (!LunaInternal::StartGraphics()) {
-        Win::MessageBox(nullptr, SDL_GetError(), "Error: the graphics cannot start", MB_ICONERROR);
+        ReportStartFailure("The graphics cannot start");
         return 0;
     }
     if (!LunaInternal::StartInput()) std::fprintf(stderr, "luna: no joystick support: %s\n", SDL_GetError());

@@ -99,7 +99,7 @@ TEST(SingleInstanceLock, RefusesASecondHolderUntilTheFirstHasExited) {
 
 TEST(SingleInstanceLock, FallsBackToAPrivateFolderAndTakesLongNames) {
     unsetenv("XDG_RUNTIME_DIR");
-    std::string longName(255, 'V');
+    std::string longName = std::to_string(getpid()) + std::string(240, 'V');
     HANDLE lock = Win::CreateMutex(longName.c_str());
     ASSERT_NE(lock, nullptr) << "a long name still gives a lock file";
     EXPECT_EQ(Win::WaitForSingleObject(lock, 0), WAIT_OBJECT_0);
@@ -115,6 +115,13 @@ TEST(SingleInstanceLock, FallsBackToAPrivateFolderAndTakesLongNames) {
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // This test's own lock files go again.
+    if (DIR* dir = opendir(folder.c_str())) {
+        std::string mine = "vespra-" + std::to_string(getpid()) + "VVVV";
+        while (dirent* e = readdir(dir))
+            if (std::string(e->d_name).rfind(mine, 0) == 0) unlink((folder + "/" + e->d_name).c_str());
+        closedir(dir);
+    }
 }
 
 TEST(ProgramFolder, ModulePathAndCurrentFolder) {
