@@ -453,11 +453,11 @@ void PaintSword(Canvas& c) {
     // the top and bottom, and the peak stays moderate because strands overlap.
     for (int y = 0; y < 64; ++y) {
         float d = std::fabs(float(y) + 0.5f - 32.0f);
-        float core = std::exp(-(d / 3.0f) * (d / 3.0f));
-        float halo = 0.35f * std::exp(-(d / 9.0f) * (d / 9.0f));
+        float core = std::exp(-(d / 2.4f) * (d / 2.4f));
+        float halo = 0.22f * std::exp(-(d / 7.0f) * (d / 7.0f));
         float k = (core + halo) * (1.0f - Smoothstep(16.0f, 24.0f, d));
         if (k < 1.0f / 512.0f) continue;
         Color col = Mix(Pal::kMesh, {0.7f, 0.85f, 1.0f}, core * 0.5f);
-        for (int x = 0; x < 64; ++x) AddLight(c, x, y, col, k * 0.55f);
+        for (int x = 0; x < 64; ++x) AddLight(c, x, y, col, k * 0.36f);
     }
 }

@@ -212,9 +212,10 @@ void PaintSystemGraphic2(Canvas& c) {
         for (int y = it.strip.y0; y < it.strip.y1; ++y)
             for (int x = 0; x < 128; ++x) {
                 float d = SdBox(x + 0.5f - 58.0f, y + 0.5f - it.cy, 54.0f, 9.5f, 6.0f);
-                float a = d < 0.0f ? 0.22f : 0.22f * std::exp(-d / 1.5f);
-                a += 0.35f * std::exp(-(d * d) / 0.8f);
-                Over(c, x, y, {0.08f, 0.25f, 0.6f}, a);
+                // Dark inside, so the letters stand out from the moving mesh; a blue rim.
+                float a = d < 0.0f ? 0.75f : 0.75f * std::exp(-d / 1.5f);
+                Over(c, x, y, {0.01f, 0.03f, 0.09f}, a);
+                Over(c, x, y, {0.15f, 0.4f, 0.9f}, 0.6f * std::exp(-(d * d) / 0.8f));
             }
         PaintText(c, it.text, menu, size, it.cx, it.cy, 0.5f);
         ClearClip(c);
