@@ -2,7 +2,7 @@
 # Installs the Debian packages the game builds and runs with, only those missing.
 set -e
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-libfontconfig-dev fonts-liberation2 libvorbis-dev libogg-dev libgtest-dev libgmock-dev
+libfontconfig-dev fonts-liberation2 libvorbis-dev libogg-dev zlib1g-dev libgtest-dev libgmock-dev
 libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev"
 
 missing=""

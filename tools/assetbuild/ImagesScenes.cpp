@@ -34,21 +34,25 @@ void Creature(Canvas& c, float x0, float y0, float scale, float heading) {
                   Rotate(x, y, -heading);
                   x /= scale;
                   y /= scale;
-                  return (SdPolygon(x, y, {12.5f, 0.0f, -7.0f, -10.0f, -3.5f, 0.0f, -7.0f, 10.0f}) - 1.0f) * scale;
+                  float head = std::min(SdEllipse(x, y, 9.0f, 7.0f), SdPolygon(x, y, {6.0f, -4.5f, 14.0f, 0.0f, 6.0f, 4.5f}));
+                  return head * scale;
               },
               body);
+    PaintGlow(c, hx + std::cos(heading) * 3.0f * scale, hy + std::sin(heading) * 3.0f * scale, 1.6f * scale,
+              {0.6f, 1.0f, 1.0f}, 0.9f);
     for (int i = 1; i <= 2; ++i) {
-        float bx = hx - std::cos(heading) * 20.0f * scale * float(i), by = hy - std::sin(heading) * 20.0f * scale * float(i);
-        float rr = (i == 1 ? 8.0f : 6.0f) * scale;
+        float bx = hx - std::cos(heading) * 17.0f * scale * float(i), by = hy - std::sin(heading) * 17.0f * scale * float(i);
+        float rr = (i == 1 ? 6.5f : 4.5f) * scale;
         PaintNeon(c, bx, by, [=](float x, float y) { return SdCircle(x, y, rr); }, body);
     }
+    // Limbs sweep back from beside the head, like fins.
     for (int side = -1; side <= 1; side += 2) {
-        float a = heading + float(side) * 2.2f;
-        float lx = hx + std::cos(a) * 14.0f * scale, ly = hy + std::sin(a) * 14.0f * scale;
+        float a = heading + float(side) * 2.0f;
+        float lx = hx + std::cos(a) * 17.0f * scale, ly = hy + std::sin(a) * 17.0f * scale;
         PaintNeon(c, lx, ly,
                   [=](float x, float y) {
-                      Rotate(x, y, -(a + kPi));
-                      return SdEllipse(x, y, 8.0f * scale, 3.5f * scale);
+                      Rotate(x, y, -(heading + float(side) * 0.6f));
+                      return SdEllipse(x, y, 5.0f * scale, 2.0f * scale);
                   },
                   body);
     }
@@ -75,7 +79,7 @@ void PerspectiveGrid(Canvas& c, Rect r, float horizon, Color col, float bend) {
         float lane = u * depth / 60.0f;
         float h = std::fabs(std::fmod(depth + 100.0f, 1.0f) - 0.5f);
         float w = std::fabs(std::fmod(lane / 0.35f + 100.5f + bend * std::sin(depth * 0.6f), 1.0f) - 0.5f);
-        float fade = std::min(1.0f, v / 40.0f);
+        float fade = Smoothstep(0.0f, 70.0f, v);
         float k = (Line(h, 0.05f + 0.004f * depth) + Line(w, 0.03f * depth + 0.02f)) * fade * 0.6f;
         return Scale(col, k);
     });
@@ -193,7 +197,7 @@ void PaintEnding1(Canvas& c) {
     Stars(c, {0, 0, 256, 110}, 60, 11u);
     PerspectiveGrid(c, a, 110.0f, Pal::kMesh, 0.0f);
     SetClip(c, a);
-    Creature(c, 140.0f, 170.0f, 1.5f, -0.35f);
+    Creature(c, 150.0f, 175.0f, 2.0f, -0.45f);
     ClearClip(c);
     // 2: a boss breaking apart in a ring of sparks.
     Rect b{256, 0, 512, 256};

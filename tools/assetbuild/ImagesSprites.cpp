@@ -135,8 +135,11 @@ void Small(Canvas& c, Rect r, Color col, const Sdf& sdf, float fill = 0.22f) {
 void SmallEnemies(Canvas& c) {
     const Color green{0.3f, 1.0f, 0.4f};
     // Wanderer: a green diamond with an eye, pointing along its heading.
-    Small(c, Cell32(0, 0), green, [](float x, float y) { return SdPolygon(x, y, {12, 0, 0, -9, -10, 0, 0, 9}); });
-    CellGlow(c, Cell32(0, 0), 2.2f, {0.8f, 1.0f, 0.8f}, 1.0f, 2.0f, 0.0f);
+    Small(c, Cell32(0, 0), green, [](float x, float y) {
+        float body = SdPolygon(x, y, {13.5f, 0.0f, 0.0f, -11.0f, -11.5f, 0.0f, 0.0f, 11.0f});
+        return std::min(std::fabs(body) - 0.4f, std::fabs(SdCircle(x - 1.5f, y, 4.0f)) - 0.6f);
+    });
+    CellGlow(c, Cell32(0, 0), 2.0f, {0.8f, 1.0f, 0.8f}, 1.0f, 1.5f, 0.0f);
     // Flockers: birds (chevrons) pointing +x; the game turns them to face down.
     Small(c, Cell32(160, 32), {0.2f, 0.9f, 1.0f},
           [](float x, float y) { return SdPolygon(x, y, {12, 0, -8, -11, -3, 0, -8, 11}) - 0.5f; });
@@ -145,8 +148,10 @@ void SmallEnemies(Canvas& c) {
         return std::min(Ring(a, 0.01f) + 0.5f, std::fabs(SdCircle(x + 1.0f, y, 13.0f)) - 0.2f);
     });
     Small(c, Cell32(160, 96), {0.2f, 1.0f, 0.75f}, [](float x, float y) {
-        float wing = std::fabs(y) - 9.0f * (1.0f - (x + 8.0f) / 20.0f) - 1.5f * std::sin(x * 0.9f);
-        return std::max({wing, x - 11.0f, -x - 9.0f});
+        // Two chevrons in a row: the wobbling flock bird.
+        float front = SdPolygon(x, y, {13, 0, 1, -11, 4, 0, 1, 11});
+        float back = SdPolygon(x, y, {3, 0, -9, -11, -6, 0, -9, 11});
+        return std::min(front, back) - 0.3f;
     });
     // Shooters (never turned): red sniper sight, orange cross, pink fan.
     Small(c, Cell32(224, 32), {1.0f, 0.25f, 0.2f}, [](float x, float y) {
@@ -201,7 +206,11 @@ void SmallEnemies(Canvas& c) {
     CellGlow(c, Cell32(128, 160), 2.5f, Pal::kWhite, 0.9f);
     // Spray tail link: an aqua tail fin pointing +x (drawn 1.5x, turned away).
     Small(c, Cell32(160, 160), {0.3f, 0.8f, 1.0f},
-          [](float x, float y) { return SdPolygon(x, y, {12, 0, -8, -10, -3, 0, -8, 10}) - 0.8f; }, 0.35f);
+          [](float x, float y) {
+              return SdPolygon(x, y, {11, 0, -4, -12, -1, -3, -11, 0, -1, 3, -4, 12}) - 0.6f;
+          },
+          0.35f);
+    CellGlow(c, Cell32(160, 160), 2.2f, Pal::kWhite, 0.9f, 4.0f, 0.0f);
     // MergeBlob: a wobbling slime drop.
     Small(c, Cell32(192, 192), {0.45f, 1.0f, 0.5f},
           [](float x, float y) { return SdWobble(x, y, 10.5f, 1.3f, 5.0f, 0.4f); }, 0.4f);
@@ -211,9 +220,9 @@ void SmallEnemies(Canvas& c) {
 void Shots(Canvas& c) {
     // Shots: a white-hot core in a coloured shell, far brighter than any mesh strand.
     Rect plain = Cell32(128, 192);
-    CellGlow(c, plain, 8.0f, Pal::kShot, 0.55f);
-    CellNeon(c, plain, [](float x, float y) { return SdCircle(x, y, 6.5f); }, NeonFor(Pal::kShot, 1.0f, 0.7f));
-    CellGlow(c, plain, 3.5f, Pal::kWhite, 1.2f);
+    CellGlow(c, plain, 10.0f, Pal::kShot, 0.6f);
+    CellNeon(c, plain, [](float x, float y) { return SdCircle(x, y, 8.0f); }, NeonFor(Pal::kShot, 1.1f, 0.75f));
+    CellGlow(c, plain, 4.5f, Pal::kWhite, 1.3f);
     Rect drag = Cell32(160, 192);
     const Color orange{1.0f, 0.5f, 0.1f};
     CellGlow(c, drag, 8.0f, orange, 0.5f);
