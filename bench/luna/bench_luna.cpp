@@ -103,7 +103,8 @@ void MakeArchive() {
     if (!archivePath.empty()) return;
     archivePath = "/tmp/bench_luna_" + std::to_string(getpid()) + ".vsx";
     std::string error;
-    PackWriter::WritePack(archivePath, {{"sword", Picture(64, 64)}, {"effect", Picture(32, 32)}, {"enemy", Picture(512, 416)}},
+    PackWriter::WritePack(archivePath,
+                          {{"sword", Picture(64, 64)}, {"effect", Picture(32, 32)}, {"enemy", Picture(512, 416)}},
                           error);
 }
 

@@ -49,8 +49,8 @@ void StopGraphics();
 bool GraphicsStarted();
 SDL_Renderer* Renderer();
 SDL_Texture* BackBuffer();
-void OnRenderReset();
-void ShowBackBuffer();               // into the window, without counting a frame                // the renderer lost its targets or its device
+void OnRenderReset();               // the renderer lost its targets or its device
+void ShowBackBuffer();              // into the window, without counting a frame
 
 // The CPU back buffer used on the software renderer (Graphics.cpp), null otherwise,
 // and the CPU drawing into it (Raster.cpp).

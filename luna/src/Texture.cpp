@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "Internal.h"
@@ -14,6 +16,7 @@
 
 struct LunaTextureObject {
     char entry[LunaPack::kNameSize];
+    const char* logName;       // the same name, kept for the draw log beyond Finalize
     SDL_Surface* picture;      // ARGB8888, null when the entry failed to load
     SDL_Texture* uploaded;     // on the current renderer, made on first draw
     int width;
@@ -25,6 +28,17 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586476925;
 
 std::vector<LunaTextureObject*> textures;
+
+// Entry names as the draw log hands them out: never freed, so a log read after
+// Finalize still names its textures.
+std::deque<std::string> logNames;
+
+const char* LogName(const char* entry) {
+    for (const std::string& n : logNames)
+        if (n == entry) return n.c_str();
+    logNames.emplace_back(entry);
+    return logNames.back().c_str();
+}
 
 bool drawLogOn = false;
 bool drawPixels = true;
@@ -118,6 +132,7 @@ namespace LunaTexture {
 LTEXTURE CreateFromPack(const char* archive, const char* entry, int, void*) {
     auto* t = new LunaTextureObject{};
     std::snprintf(t->entry, sizeof t->entry, "%s", entry != nullptr ? entry : "");
+    t->logName = LogName(t->entry);
     textures.push_back(t);
 
     std::vector<uint8_t> data;
@@ -145,7 +160,7 @@ LTEXTURE CreateFromPack(const char* archive, const char* entry, int, void*) {
 void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* src, int angle, uint32_t argb,
                 int blend) {
     if (texture == nullptr || dst == nullptr || src == nullptr) return;
-    if (drawLogOn) drawLog.push_back(LunaTest::DrawRecord{texture->entry, *dst, z, *src, angle, argb, blend});
+    if (drawLogOn) drawLog.push_back(LunaTest::DrawRecord{texture->logName, *dst, z, *src, angle, argb, blend});
 
     // Zero width or height: a quad of no area. Reversed rectangles keep each corner
     // with its own texture coordinate, so they draw mirrored.

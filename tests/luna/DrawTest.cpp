@@ -334,3 +334,23 @@ TEST_F(DrawModesTest, WithPixelsOffDrawsAreOnlyLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawLogAlone, RecordsWithoutGraphicsAndOutlivesFinalize) {
+    LunaTest::ResetSettings();
+    std::string archive =
+        LunaTestSupport::WriteArchive("logalone.vsx", {{"sword", LunaTestSupport::SolidPng(64, 64, 0xFFFFFFFF)}});
+    LTEXTURE sword = LunaTexture::CreateFromPack(archive.c_str(), "sword", 1, nullptr);
+    EXPECT_TRUE(LunaTest::TextureLoaded(sword));
+    EXPECT_EQ(LunaTest::TextureWidth(sword), 64);
+    LunaTest::SetDrawLog(true);
+    LunaRect dst{0, 0, 10, 4}, src{0, 0, 64, 64};
+    LunaTexture::DrawRotate(sword, &dst, 0.0f, &src, LunaMath::DegToAngle(-90), 0x80FFFFFF, LUNA_BLEND_ADD);
+    Luna::Finalize();
+    ASSERT_EQ(LunaTest::DrawLogCount(), 1);
+    EXPECT_STREQ(LunaTest::DrawLog()[0].entry, "sword");
+    LunaTest::ResetSettings();
+}
+
+}  // namespace

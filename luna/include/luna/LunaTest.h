@@ -28,7 +28,7 @@ void SetMessageBoxHook(MessageBoxHook hook);
 
 // Every DrawRotate call while the log is on.
 struct DrawRecord {
-    const char* entry;  // the texture's archive entry name ("" for none)
+    const char* entry;  // the texture's archive entry name ("" for none), valid for the whole process
     LunaRect dst;
     float z;
     LunaRect src;
