@@ -152,7 +152,7 @@ void PaintStaticBg(Canvas& c) {
                 float gy = std::fabs(std::fmod(fy - 16.0f + 100.0f * pitch, pitch) - pitch / 2.0f);
                 float dx = pitch / 2.0f - gx, dy = pitch / 2.0f - gy;  // distance to the nearest line
                 float k = Line(dx, 0.7f) + 0.3f * Line(dx, 2.2f) + Line(dy, 0.7f) + 0.3f * Line(dy, 2.2f);
-                k *= 0.42f * vignette;
+                k *= 0.32f * vignette;
                 col = {col.r + Pal::kMesh.r * k, col.g + Pal::kMesh.g * k, col.b + Pal::kMesh.b * k};
             }
             float wall = std::min({std::fabs(fx - 16.0f), std::fabs(fx - 624.0f), std::fabs(fy - 16.0f),

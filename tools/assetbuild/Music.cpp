@@ -801,7 +801,8 @@ std::vector<int16_t> RenderTrack(const TrackSpec& spec) {
     const size_t from = loop - size_t(song.Step() * 0.5 * kRate);
     float peak = 1e-6f;
     for (size_t i = from; i < from + loop; ++i) peak = std::max({peak, std::fabs(SoftClip(l[i])), std::fabs(SoftClip(r[i]))});
-    float gain = 0.89f / peak;
+    // Peaks a little under full scale: the effects play on top of the music.
+    float gain = 0.75f / peak;
     std::vector<int16_t> out(2 * loop);
     for (size_t i = 0; i < loop; ++i) {
         out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[from + i]) * gain, -1.0f, 1.0f) * 32767.0f));
