@@ -25,7 +25,8 @@ inline Rgba Unpack(uint32_t argb) {
 }
 
 // One fragment onto the destination pixel by the blend type; the stored alpha stays opaque.
-inline void Blend(uint32_t& dst, Rgba s, int blend) {
+template <int blend>
+inline void Blend(uint32_t& dst, Rgba s) {
     uint32_t dr = dst >> 16 & 0xFF, dg = dst >> 8 & 0xFF, db = dst & 0xFF;
     switch (blend) {
     case LUNA_BLEND_ADD: {
@@ -53,7 +54,8 @@ inline void Blend(uint32_t& dst, Rgba s, int blend) {
     dst = 0xFF000000u | dr << 16 | dg << 8 | db;
 }
 
-inline Rgba Modulate(uint32_t texel, Rgba c, bool white) {
+template <bool white>
+inline Rgba Modulate(uint32_t texel, Rgba c) {
     Rgba t = Unpack(texel);
     if (white) return t;
     return Rgba{Mul255(t.r, c.r), Mul255(t.g, c.g), Mul255(t.b, c.b), Mul255(t.a, c.a)};
@@ -73,6 +75,27 @@ void Span(double k0, double dk, int& lo, int& hi) {
         hi = std::min(hi, int(std::floor(-k0 / dk)));
     } else if (k0 < 0 || k0 >= 1) {
         hi = lo - 1;
+    }
+}
+
+// One row of a quad: texels stepped in 16.16 fixed point, nearest sampled.
+template <int blend, bool white>
+void FillSpan(uint32_t* row, int lo, int hi, const uint32_t* texels, int pitch, int tw, int th, int64_t fu,
+              int64_t fv, int64_t fdu, int64_t fdv, Rgba colour) {
+    for (int x = lo; x <= hi; ++x, fu += fdu, fv += fdv) {
+        uint32_t texel = texels[Clamp(fv >> 16, th - 1) * pitch + Clamp(fu >> 16, tw - 1)];
+        Blend<blend>(row[x], Modulate<white>(texel, colour));
+    }
+}
+
+using SpanFiller = void (*)(uint32_t*, int, int, const uint32_t*, int, int, int, int64_t, int64_t, int64_t, int64_t,
+                            Rgba);
+
+SpanFiller ChooseFiller(int blend, bool white) {
+    switch (blend) {
+    case LUNA_BLEND_ADD: return white ? FillSpan<LUNA_BLEND_ADD, true> : FillSpan<LUNA_BLEND_ADD, false>;
+    case LUNA_BLEND_MUL: return white ? FillSpan<LUNA_BLEND_MUL, true> : FillSpan<LUNA_BLEND_MUL, false>;
+    default: return white ? FillSpan<LUNA_BLEND_NORMAL, true> : FillSpan<LUNA_BLEND_NORMAL, false>;
     }
 }
 
@@ -106,7 +129,7 @@ void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* pict
     double dudx = dsdx * du_s + dtdx * du_t, dvdx = dsdx * dv_s + dtdx * dv_t;
 
     Rgba colour = Unpack(argb);
-    bool white = argb == 0xFFFFFFFFu;
+    SpanFiller fill = ChooseFiller(blend, argb == 0xFFFFFFFFu);
     for (int y = y0; y <= y1; ++y) {
         // s and t at the centre of column 0 of this row.
         double qx = 0.5 - xs[0], qy = y + 0.5 - ys[0];
@@ -123,11 +146,7 @@ void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* pict
             k *= 65536.0;
             return int64_t(k > 1.0e15 ? 1.0e15 : k < -1.0e15 ? -1.0e15 : k);
         };
-        int64_t fu = fixed(u), fv = fixed(v), fdu = fixed(dudx), fdv = fixed(dvdx);
-        for (int x = lo; x <= hi; ++x, fu += fdu, fv += fdv) {
-            uint32_t texel = texels[Clamp(fv >> 16, th - 1) * pitch + Clamp(fu >> 16, tw - 1)];
-            Blend(row[x], Modulate(texel, colour, white), blend);
-        }
+        fill(row, lo, hi, texels, pitch, tw, th, fixed(u), fixed(v), fixed(dudx), fixed(dvdx), colour);
     }
 }
 
@@ -142,8 +161,8 @@ void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* p
         for (int x = 0; x < picture->w; ++x) {
             int px = left + x;
             if (px < 0 || px >= width) continue;
-            Blend(pixels[size_t(py) * size_t(width) + size_t(px)],
-                  Modulate(texels[y * pitch + x], colour, argb == 0xFFFFFFFFu), LUNA_BLEND_NORMAL);
+            Blend<LUNA_BLEND_NORMAL>(pixels[size_t(py) * size_t(width) + size_t(px)],
+                                     Modulate<false>(texels[y * pitch + x], colour));
         }
     }
 }
