@@ -54,10 +54,15 @@ inline void Blend(uint32_t& dst, Rgba s) {
     dst = 0xFF000000u | dr << 16 | dg << 8 | db;
 }
 
-template <bool white>
+// How a draw's colour modulates: not at all (opaque white), alpha only (white with
+// an alpha, the game's usual colour), or every channel.
+enum Tint { kWhite, kAlphaOnly, kFull };
+
+template <int tint>
 inline Rgba Modulate(uint32_t texel, Rgba c) {
     Rgba t = Unpack(texel);
-    if (white) return t;
+    if (tint == kWhite) return t;
+    if (tint == kAlphaOnly) return Rgba{t.r, t.g, t.b, Mul255(t.a, c.a)};
     return Rgba{Mul255(t.r, c.r), Mul255(t.g, c.g), Mul255(t.b, c.b), Mul255(t.a, c.a)};
 }
 
@@ -79,23 +84,30 @@ void Span(double k0, double dk, int& lo, int& hi) {
 }
 
 // One row of a quad: texels stepped in 16.16 fixed point, nearest sampled.
-template <int blend, bool white>
+template <int blend, int tint>
 void FillSpan(uint32_t* row, int lo, int hi, const uint32_t* texels, int pitch, int tw, int th, int64_t fu,
               int64_t fv, int64_t fdu, int64_t fdv, Rgba colour) {
     for (int x = lo; x <= hi; ++x, fu += fdu, fv += fdv) {
         uint32_t texel = texels[Clamp(fv >> 16, th - 1) * pitch + Clamp(fu >> 16, tw - 1)];
-        Blend<blend>(row[x], Modulate<white>(texel, colour));
+        Blend<blend>(row[x], Modulate<tint>(texel, colour));
     }
 }
 
 using SpanFiller = void (*)(uint32_t*, int, int, const uint32_t*, int, int, int, int64_t, int64_t, int64_t, int64_t,
                             Rgba);
 
-SpanFiller ChooseFiller(int blend, bool white) {
+template <int blend>
+SpanFiller ChooseTint(uint32_t argb) {
+    if (argb == 0xFFFFFFFFu) return FillSpan<blend, kWhite>;
+    if ((argb & 0xFFFFFF) == 0xFFFFFF) return FillSpan<blend, kAlphaOnly>;
+    return FillSpan<blend, kFull>;
+}
+
+SpanFiller ChooseFiller(int blend, uint32_t argb) {
     switch (blend) {
-    case LUNA_BLEND_ADD: return white ? FillSpan<LUNA_BLEND_ADD, true> : FillSpan<LUNA_BLEND_ADD, false>;
-    case LUNA_BLEND_MUL: return white ? FillSpan<LUNA_BLEND_MUL, true> : FillSpan<LUNA_BLEND_MUL, false>;
-    default: return white ? FillSpan<LUNA_BLEND_NORMAL, true> : FillSpan<LUNA_BLEND_NORMAL, false>;
+    case LUNA_BLEND_ADD: return ChooseTint<LUNA_BLEND_ADD>(argb);
+    case LUNA_BLEND_MUL: return ChooseTint<LUNA_BLEND_MUL>(argb);
+    default: return ChooseTint<LUNA_BLEND_NORMAL>(argb);
     }
 }
 
@@ -129,7 +141,7 @@ void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* pict
     double dudx = dsdx * du_s + dtdx * du_t, dvdx = dsdx * dv_s + dtdx * dv_t;
 
     Rgba colour = Unpack(argb);
-    SpanFiller fill = ChooseFiller(blend, argb == 0xFFFFFFFFu);
+    SpanFiller fill = ChooseFiller(blend, argb);
     for (int y = y0; y <= y1; ++y) {
         // s and t at the centre of column 0 of this row.
         double qx = 0.5 - xs[0], qy = y + 0.5 - ys[0];
@@ -162,7 +174,7 @@ void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* p
             int px = left + x;
             if (px < 0 || px >= width) continue;
             Blend<LUNA_BLEND_NORMAL>(pixels[size_t(py) * size_t(width) + size_t(px)],
-                                     Modulate<false>(texels[y * pitch + x], colour));
+                                     Modulate<kFull>(texels[y * pitch + x], colour));
         }
     }
 }
