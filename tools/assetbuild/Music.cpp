@@ -307,7 +307,7 @@ void RenderNote(Mix& mix, const Tone& t, const Note& n, uint32_t seed) {
         case Lead: {
             f1.Set(t.leadCut, 1.1f);
             each(float(n.len) + 0.15f, [&](int i, float x) {
-                float vib = 1.0f + 0.004f * t.leadVibrato * 4.0f * std::sin(kTwoPi * 5.5f * x) * Smoothstep01(x / 0.3f);
+                float vib = 1.0f + 0.012f * t.leadVibrato * std::sin(kTwoPi * 5.5f * x) * Smoothstep01(x / 0.3f);
                 float v = o1.Square(hz * vib, t.leadPulse) * (1.0f - t.leadSaw) + o2.Saw(hz * vib * 1.004f) * t.leadSaw;
                 f1.Process(v);
                 float env = Attack(x, 0.01f) * (0.75f + 0.25f * Decay(x, 0.2f)) *
@@ -799,14 +799,19 @@ std::vector<int16_t> RenderTrack(const TrackSpec& spec) {
     // The loop starts half a step before the first downbeat, so the join never falls
     // on a note's first sample.
     const size_t from = loop - size_t(song.Step() * 0.5 * kRate);
+    // The mix is first scaled so only its loudest peaks reach the soft clipper's knee,
+    // then brought to a level a little under full scale: the effects play on top.
+    float raw = 1e-6f;
+    for (size_t i = from; i < from + loop; ++i) raw = std::max({raw, std::fabs(l[i]), std::fabs(r[i])});
+    const float drive = 1.1f / raw;
     float peak = 1e-6f;
-    for (size_t i = from; i < from + loop; ++i) peak = std::max({peak, std::fabs(SoftClip(l[i])), std::fabs(SoftClip(r[i]))});
-    // Peaks a little under full scale: the effects play on top of the music.
-    float gain = 0.75f / peak;
+    for (size_t i = from; i < from + loop; ++i)
+        peak = std::max({peak, std::fabs(SoftClip(l[i] * drive)), std::fabs(SoftClip(r[i] * drive))});
+    const float gain = 0.75f / peak;
     std::vector<int16_t> out(2 * loop);
     for (size_t i = 0; i < loop; ++i) {
-        out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[from + i]) * gain, -1.0f, 1.0f) * 32767.0f));
-        out[2 * i + 1] = int16_t(std::lround(std::clamp(SoftClip(r[from + i]) * gain, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[from + i] * drive) * gain, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i + 1] = int16_t(std::lround(std::clamp(SoftClip(r[from + i] * drive) * gain, -1.0f, 1.0f) * 32767.0f));
     }
     return out;
 }
