@@ -169,7 +169,6 @@ bool DummyVideo() {
 
 bool StartVideo() {
     if (videoStarted) return true;
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoStarted = true;
     return true;

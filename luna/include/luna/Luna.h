@@ -81,11 +81,17 @@ WPARAM GetMessageWParam();                   // the wParam of the last message t
 void MsgBox(uint32_t flags, const char* caption, const char* format, ...);
 
 // Starts graphics (the 640x480 back buffer), input (keyboard, joystick 0) and
-// sound effects (with their sound thread) on the created window. Nonzero once
-// graphics started; input and sound failures are only reported.
+// sound effects (with their sound thread) on the created window. Without one (a
+// test, no shell) it makes a window of its own whose procedure handles
+// activation, close and the message callbacks as a shell would. Nonzero once
+// graphics started; input and sound failures are only reported (a machine
+// without audio output runs silently). Its own failures show an "Error" box.
 int Initialize();
 // Stops whatever was started, also after a partial or failed start; releases
-// every texture, sound, font and surface; destroys the window if it still exists.
+// every texture, sound, font, surface and icon; destroys the window if it still
+// exists. The run state (quit flag, active flag, window handle, posted messages,
+// the quit message taken) goes back to its start value, so the library can be
+// started again in the same process; the settings and callbacks stay.
 void Finalize();
 // Sets the quit flag and posts WM_CLOSE, taken by the next SyncFrame.
 void Exit();
