@@ -1,4 +1,5 @@
 // The options screen and title footer sheet ("game-options").
+#include <algorithm>
 #include <string>
 
 #include "Images.h"
@@ -64,7 +65,10 @@ void PaintGameOptions(Canvas& c) {
         {{9, 552, 346, 592}, "Assign the joystick buttons to the actions A, B and C."},
         {{9, 593, 196, 612}, "Save the settings and return."},
     };
-    for (const Desc& d : descs) PaintParagraph(c, d.r, d.text, desc, 18, 2);
+    // One size for every description: they take turns in the same place on screen.
+    int size = 18;
+    for (const Desc& d : descs) size = std::min(size, FitParagraph(d.r, d.text, desc, 18, 2));
+    for (const Desc& d : descs) PaintParagraph(c, d.r, d.text, desc, size, 2);
 
     CellText(c, {92, 626, 420, 638}, "VESPRA  -  ALL ART, SOUND AND MUSIC BY THE VESPRA TEAM",
              AlphaLook({0.75f, 0.85f, 1.0f}, {0.1f, 0.3f, 0.8f}, Face::SansBold, 1.0f, 0.6f), 0, 0.5f, 1);

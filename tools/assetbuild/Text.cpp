@@ -154,6 +154,8 @@ std::vector<float> Blur(const Mask& m, int r, int& pw, int& ph) {
     return a;
 }
 
+int Paragraph(Canvas* c, Rect r, const std::string& text, const TextLook& look, int maxSize, int margin);
+
 // Paints mask m with its top-left at (ox, oy).
 void Composite(Canvas& c, const Mask& m, const TextLook& look, int ox, int oy) {
     int r = int(std::lround(look.glowRadius / 2.0f));
@@ -235,6 +237,16 @@ void PaintText(Canvas& c, const std::string& text, const TextLook& look, int siz
 }
 
 int PaintParagraph(Canvas& c, Rect r, const std::string& text, const TextLook& look, int maxSize, int margin) {
+    return Paragraph(&c, r, text, look, maxSize, margin);
+}
+
+int FitParagraph(Rect r, const std::string& text, const TextLook& look, int maxSize, int margin) {
+    return Paragraph(nullptr, r, text, look, maxSize, margin);
+}
+
+namespace {
+
+int Paragraph(Canvas* c, Rect r, const std::string& text, const TextLook& look, int maxSize, int margin) {
     float availW = float(r.W() - 2 * margin), availH = float(r.H() - 2 * margin);
     for (int size = maxSize; size > 5; --size) {
         TTF_Font* font = Font(look.face, size);
@@ -275,15 +287,19 @@ int PaintParagraph(Canvas& c, Rect r, const std::string& text, const TextLook& l
         int pitch = std::min(skip, ascent + descent);
         float total = float(pitch * int(lines.size() - 1) + ascent + descent);
         if (!fits || total > availH) continue;
-        float top = r.y0 + margin + 0.5f * (availH - total);
+        if (!c) return size;
+        // Top aligned: every description starts at the same place on screen.
+        float top = float(r.y0 + margin);
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
             Mask m = StretchX(Render(look.face, size, lines[i]), look.scaleX);
             int ox = r.x0 + margin;
             int oy = int(std::lround(top + float(pitch * int(i))));
-            Composite(c, m, look, ox, oy);
+            Composite(*c, m, look, ox, oy);
         }
         return size;
     }
     return 0;
 }
+
+}  // namespace

@@ -32,7 +32,9 @@ void InkSize(Face face, int size, const std::string& text, int& w, int& h);
 void PaintText(Canvas& c, const std::string& text, const TextLook& look, int size, float x, float cy,
                float ax = 0.5f);
 
-// Word-wrapped text in r, left aligned, at the largest size (at most maxSize) whose
+// Word-wrapped text in r, left and top aligned, at the largest size (at most maxSize) whose
 // lines fit; '\n' forces a break. Returns the size used.
 int PaintParagraph(Canvas& c, Rect r, const std::string& text, const TextLook& look, int maxSize,
                    int margin = 2);
+// The size PaintParagraph would use, without painting.
+int FitParagraph(Rect r, const std::string& text, const TextLook& look, int maxSize, int margin = 2);
