@@ -260,6 +260,16 @@ TEST(Music, EveryTrackIsStereoVorbisOfItsLengthAndLoopsWithoutAJump) {
             int jump = std::abs(pcm[ch] - pcm[2 * (frames - 1) + ch]);
             EXPECT_LE(jump, std::max(typical, 64)) << "channel " << ch;
         }
+        // Music right up to the last frame and from the first: padding at either end
+        // would be heard as a gap at every loop.
+        auto rmsOf = [&](size_t from, size_t count) {
+            double acc = 0.0;
+            for (size_t i = from; i < from + count; ++i) acc += double(pcm[2 * i]) * pcm[2 * i];
+            return std::sqrt(acc / double(count));
+        };
+        size_t edge = 44100 / 20;
+        EXPECT_GT(rmsOf(0, edge), 200.0) << "silent start";
+        EXPECT_GT(rmsOf(frames - edge, edge), 200.0) << "silent end";
         // Neither silent nor flattened against full scale.
         double sum = 0.0;
         int peak = 0;
