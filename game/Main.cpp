@@ -11,6 +11,7 @@
 #include "game/audio/Audio.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/KeyConfig.h"
+#include "game/mesh/MeshDraw.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
@@ -221,6 +222,7 @@ void DrawGame()
     cameraX = (playerBody[0].x - 320.0f) / 5.0f;
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
+    DrawGameBackground();
     DrawFrameOverlay();
 }
 

@@ -341,7 +341,7 @@ TEST_F(LoopTest, LoadingWithoutArchivesGivesEmptyHandles)
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(RunFrame());
 }
 
-TEST_F(LoopTest, ThePlaySceneDrawsTheFrameOverlayWithTheCamera)
+TEST_F(LoopTest, ThePlaySceneDrawsTheMeshThenTheFrameOverlayWithTheCamera)
 {
     Start("1,0,0,0,0,");
     scene = Scene::Play;
@@ -361,8 +361,10 @@ TEST_F(LoopTest, ThePlaySceneDrawsTheFrameOverlayWithTheCamera)
         playerBody[0].y = c.y;
         LunaTest::ClearDrawLog();
         RunFrame();
-        ASSERT_EQ(LunaTest::DrawLogCount(), 1);
-        const LunaTest::DrawRecord& draw = LunaTest::DrawLog()[0];
+        // The 5,295 strands of the game mesh come first, the overlay over them.
+        ASSERT_EQ(LunaTest::DrawLogCount(), 5296);
+        EXPECT_STREQ(LunaTest::DrawLog()[0].entry, "sword");
+        const LunaTest::DrawRecord& draw = LunaTest::DrawLog()[5295];
         EXPECT_STREQ(draw.entry, "waku");
         EXPECT_EQ(draw.dst.left, c.dst.left);
         EXPECT_EQ(draw.dst.top, c.dst.top);
