@@ -46,7 +46,8 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 // On any failure data is left empty and the reason returned.
 Result ReadEntry(const char* path, const char* entry, std::vector<uint8_t>& data);
 
-// The names of every entry, in table order; false when the archive is unreadable.
+// The names of every entry, in table order, each with its terminating zero; false
+// (and names empty) when the archive or its table is unreadable.
 bool ListEntries(const char* path, std::vector<std::vector<char>>& names);
 
 const char* ResultText(Result result);
