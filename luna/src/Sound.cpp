@@ -125,11 +125,11 @@ void Load(LunaSoundObject* sound) {
         sound->state = kFailed;
         return;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* wav = nullptr;
     Uint32 wavBytes = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wavBytes) == nullptr) {
+    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wavFormat, &wav, &wavBytes) == nullptr) {
         std::fprintf(stderr, "luna: sound \"%s\" cannot be decoded: %s\n", sound->entry, SDL_GetError());
         sound->state = kFailed;
         return;
@@ -139,7 +139,7 @@ void Load(LunaSoundObject* sound) {
     int rate;
     TargetFormat(format, channels, rate);
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format, channels, rate);
+    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, format, channels, rate);
     if (built < 0) {
         SDL_FreeWAV(wav);
         sound->state = kFailed;

@@ -781,8 +781,8 @@ const std::vector<TrackSpec>& TrackTable() {
     return table;
 }
 
-std::vector<int16_t> RenderTrack(const TrackSpec& spec) {
-    Song song = Compose(spec.index);
+std::vector<int16_t> RenderTrack(const TrackSpec& info) {
+    Song song = Compose(info.index);
     const size_t loop = size_t(std::llround(song.Length() * kRate));
     Mix mix(2 * loop);
     // Two passes of the same notes; the second is kept, already carrying the tails
@@ -816,22 +816,22 @@ std::vector<int16_t> RenderTrack(const TrackSpec& spec) {
     return out;
 }
 
-std::vector<uint8_t> EncodeTrack(const TrackSpec& spec) {
-    std::vector<int16_t> pcm = RenderTrack(spec);
+std::vector<uint8_t> EncodeTrack(const TrackSpec& info) {
+    std::vector<int16_t> pcm = RenderTrack(info);
     std::vector<uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
     vorbis_encode_init_vbr(&vi, 2, kRate, 0.4f);
     vorbis_comment vc;
     vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", spec.file);
+    vorbis_comment_add_tag(&vc, "TITLE", info.file);
     vorbis_comment_add_tag(&vc, "ARTIST", "the VESPRA team");
     vorbis_dsp_state vd;
     vorbis_block vb;
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 0x56535052 + spec.index);  // fixed serial: same bytes every build
+    ogg_stream_init(&os, 0x56535052 + info.index);  // fixed serial: same bytes every build
     auto writePage = [&](const ogg_page& og) {
         out.insert(out.end(), og.header, og.header + og.header_len);
         out.insert(out.end(), og.body, og.body + og.body_len);

@@ -12,6 +12,6 @@ struct TrackSpec {
 const std::vector<TrackSpec>& TrackTable();
 
 // Stereo 16-bit samples, interleaved, exactly one loop long.
-std::vector<int16_t> RenderTrack(const TrackSpec& spec);
+std::vector<int16_t> RenderTrack(const TrackSpec& info);
 // The track as an Ogg Vorbis file.
-std::vector<uint8_t> EncodeTrack(const TrackSpec& spec);
+std::vector<uint8_t> EncodeTrack(const TrackSpec& info);

@@ -25,12 +25,12 @@
 
 namespace {
 
-std::vector<uint8_t> PaintImage(const ImageSpec& spec, std::vector<uint8_t>* rgba = nullptr) {
-    Canvas c = MakeCanvas(spec.w, spec.h);
-    spec.paint(c);
+std::vector<uint8_t> PaintImage(const ImageSpec& info, std::vector<uint8_t>* rgba = nullptr) {
+    Canvas c = MakeCanvas(info.w, info.h);
+    info.paint(c);
     std::vector<uint8_t> pixels = ToRgba8(c);
     if (rgba) *rgba = pixels;
-    return EncodePng(pixels, spec.w, spec.h);
+    return EncodePng(pixels, info.w, info.h);
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -44,7 +44,7 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int BuildImages(const std::string& pack, const std::string& icon) {
     std::vector<PackWriter::Item> items;
-    for (const ImageSpec& spec : ImageTable()) items.push_back({spec.name, PaintImage(spec)});
+    for (const ImageSpec& info : ImageTable()) items.push_back({info.name, PaintImage(info)});
     std::string error;
     if (!PackWriter::WritePack(pack, items, error)) {
         std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
@@ -57,7 +57,7 @@ int BuildImages(const std::string& pack, const std::string& icon) {
 
 int BuildSounds(const std::string& pack) {
     std::vector<PackWriter::Item> items;
-    for (const SoundSpec& spec : SoundTable()) items.push_back({spec.name, EncodeWav(spec.make())});
+    for (const SoundSpec& info : SoundTable()) items.push_back({info.name, EncodeWav(info.make())});
     std::string error;
     if (!PackWriter::WritePack(pack, items, error)) {
         std::fprintf(stderr, "assetbuild: %s\n", error.c_str());
@@ -67,8 +67,8 @@ int BuildSounds(const std::string& pack) {
 }
 
 int BuildMusic(const std::string& name, const std::string& out) {
-    for (const TrackSpec& spec : TrackTable())
-        if (name == spec.file) return Write(out, EncodeTrack(spec)) ? 0 : 1;
+    for (const TrackSpec& info : TrackTable())
+        if (name == info.file) return Write(out, EncodeTrack(info)) ? 0 : 1;
     std::fprintf(stderr, "assetbuild: no track named %s\n", name.c_str());
     return 1;
 }
@@ -87,21 +87,21 @@ void Outline(Canvas& c, Rect r, Color col) {
 int ContactSheet(const std::string& out) {
     const int pad = 28, maxRow = 2400;
     struct Placed {
-        const ImageSpec* spec;
+        const ImageSpec* info;
         int x, y;
     };
     std::vector<Placed> placed;
     int x = pad, y = pad, rowH = 0, width = 0;
-    for (const ImageSpec& spec : ImageTable()) {
-        if (x + spec.w + pad > maxRow) {
+    for (const ImageSpec& info : ImageTable()) {
+        if (x + info.w + pad > maxRow) {
             x = pad;
             y += rowH + pad;
             rowH = 0;
         }
-        placed.push_back({&spec, x, y + 16});
-        x += spec.w + pad;
+        placed.push_back({&info, x, y + 16});
+        x += info.w + pad;
         width = std::max(width, x);
-        rowH = std::max(rowH, spec.h + 16);
+        rowH = std::max(rowH, info.h + 16);
     }
     int height = y + rowH + pad;
     Canvas sheet = MakeCanvas(width, height);
@@ -114,19 +114,19 @@ int ContactSheet(const std::string& out) {
     TextLook small = AlphaLook({1.0f, 1.0f, 0.3f}, {0, 0, 0}, Face::SansBold, 2.0f, 1.5f);
     for (const Placed& p : placed) {
         std::vector<uint8_t> rgba;
-        PaintImage(*p.spec, &rgba);
-        for (int yy = 0; yy < p.spec->h; ++yy)
-            for (int xx = 0; xx < p.spec->w; ++xx) {
-                const uint8_t* q = &rgba[(size_t(yy) * p.spec->w + xx) * 4];
+        PaintImage(*p.info, &rgba);
+        for (int yy = 0; yy < p.info->h; ++yy)
+            for (int xx = 0; xx < p.info->w; ++xx) {
+                const uint8_t* q = &rgba[(size_t(yy) * p.info->w + xx) * 4];
                 // Black under the picture, as the game's screen is.
                 Over(sheet, p.x + xx, p.y + yy, {0, 0, 0}, 1.0f);
                 Over(sheet, p.x + xx, p.y + yy, {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f}, q[3] / 255.0f);
             }
-        PaintText(sheet, std::string(p.spec->name) + "  " + std::to_string(p.spec->w) + "x" + std::to_string(p.spec->h),
+        PaintText(sheet, std::string(p.info->name) + "  " + std::to_string(p.info->w) + "x" + std::to_string(p.info->h),
                   name, 13, float(p.x), float(p.y - 9), 0.0f);
         int i = 0;
         for (const CellLabel& cell : CellLabels()) {
-            if (std::strcmp(cell.image, p.spec->name) != 0) continue;
+            if (std::strcmp(cell.image, p.info->name) != 0) continue;
             const Color cols[3] = {{1.0f, 0.3f, 0.3f}, {0.3f, 1.0f, 0.3f}, {1.0f, 0.4f, 1.0f}};
             Rect r{p.x + cell.r.x0, p.y + cell.r.y0, p.x + cell.r.x1, p.y + cell.r.y1};
             Outline(sheet, r, cols[i++ % 3]);
@@ -137,24 +137,24 @@ int ContactSheet(const std::string& out) {
 }
 
 int Dump(const std::string& folder) {
-    for (const ImageSpec& spec : ImageTable())
-        if (!Write(folder + "/" + spec.name + ".png", PaintImage(spec))) return 1;
+    for (const ImageSpec& info : ImageTable())
+        if (!Write(folder + "/" + info.name + ".png", PaintImage(info))) return 1;
     return 0;
 }
 
 // A region of one picture over black, magnified (for looking at small cells).
 int Zoom(const std::string& image, Rect r, int scale, const std::string& out) {
-    for (const ImageSpec& spec : ImageTable()) {
-        if (image != spec.name) continue;
+    for (const ImageSpec& info : ImageTable()) {
+        if (image != info.name) continue;
         std::vector<uint8_t> rgba;
-        PaintImage(spec, &rgba);
+        PaintImage(info, &rgba);
         Canvas c = MakeCanvas(r.W() * scale, r.H() * scale);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
                 int sx = r.x0 + x / scale, sy = r.y0 + y / scale;
                 FillRect(c, {x, y, x + 1, y + 1}, {0, 0, 0}, 1.0f);
-                if (sx < 0 || sy < 0 || sx >= spec.w || sy >= spec.h) continue;
-                const uint8_t* q = &rgba[(size_t(sy) * spec.w + sx) * 4];
+                if (sx < 0 || sy < 0 || sx >= info.w || sy >= info.h) continue;
+                const uint8_t* q = &rgba[(size_t(sy) * info.w + sx) * 4];
                 Over(c, x, y, {q[0] / 255.0f, q[1] / 255.0f, q[2] / 255.0f}, q[3] / 255.0f);
             }
         return Write(out, EncodePng(ToRgba8(c), c.w, c.h)) ? 0 : 1;
