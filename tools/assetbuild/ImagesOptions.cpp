@@ -70,6 +70,9 @@ void PaintGameOptions(Canvas& c) {
     for (const Desc& d : descs) size = std::min(size, FitParagraph(d.r, d.text, desc, 18, 2));
     for (const Desc& d : descs) PaintParagraph(c, d.r, d.text, desc, size, 2);
 
+    // The footer sits on the frame overlay's bottom rail: a dark plate keeps the
+    // rail from running through the letters.
+    FillRect(c, {92, 626, 420, 638}, {0.0f, 0.01f, 0.03f}, 0.85f);
     CellText(c, {92, 626, 420, 638}, "VESPRA  -  ALL ART, SOUND AND MUSIC BY THE VESPRA TEAM",
              AlphaLook({0.75f, 0.85f, 1.0f}, {0.1f, 0.3f, 0.8f}, Face::SansBold, 1.0f, 0.6f), 0, 0.5f, 1);
     // Descriptions 3 and 4 overlap by two rows: keep them empty.

@@ -220,6 +220,8 @@ void PaintSystemGraphic2(Canvas& c) {
         PaintText(c, it.text, menu, size, it.cx, it.cy, 0.5f);
         ClearClip(c);
     }
+    // The corner mark sits on the frame overlay's corner bracket: a dark plate under it.
+    FillRect(c, {256, 32, 292, 48}, {0.0f, 0.01f, 0.03f}, 0.85f);
     CellText(c, {256, 32, 292, 48}, "v1.0", AlphaLook({0.8f, 0.9f, 1.0f}, {0.1f, 0.3f, 0.8f}, Face::SansBold, 2.0f, 0.8f));
     // Button cells: rows 14 and 15 stay empty (the confirmation overlaps them).
     TextLook button = AlphaLook(Pal::kWhite, {1.0f, 0.6f, 0.1f}, Face::SansBold, 2.0f, 1.2f);
