@@ -4,6 +4,7 @@
 // while texture and blend stay the same, which keeps the painter's order exactly.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -81,6 +82,45 @@ SDL_Texture* Upload(LunaTextureObject* t) {
     SDL_SetTextureScaleMode(t->uploaded, SDL_ScaleModeLinear);
     if (addBlend == SDL_BLENDMODE_INVALID) ChooseAddBlend(renderer, t->uploaded);
     return t->uploaded;
+}
+
+bool InsideImage(float k) {
+    return k >= 0.0f && k <= 1.0f;
+}
+
+float ClampToImage(float k) {
+    return k < 0.0f ? 0.0f : k > 1.0f ? 1.0f : k;
+}
+
+// The cut points along one side, 0 and 1 included, where a texture coordinate
+// running linearly from k0 to k1 crosses 0 or 1; returns how many.
+int Cuts(float k0, float k1, float out[4]) {
+    int n = 0;
+    out[n++] = 0.0f;
+    if (k0 != k1) {
+        float a = (0.0f - k0) / (k1 - k0), b = (1.0f - k0) / (k1 - k0);
+        if (a > b) std::swap(a, b);
+        if (a > 0.0f && a < 1.0f) out[n++] = a;
+        if (b > 0.0f && b < 1.0f && b != out[n - 1]) out[n++] = b;
+    }
+    out[n++] = 1.0f;
+    return n;
+}
+
+// One quad into the batch: corners top-left, top-right, bottom-right, bottom-left.
+void PushQuad(const float xs[4], const float ys[4], const float us[4], const float vs[4], SDL_Color colour) {
+    int base = int(batchVertices.size());
+    for (int i = 0; i < 4; ++i) {
+        SDL_Vertex v;
+        v.position.x = xs[i];
+        v.position.y = ys[i];
+        v.color = colour;
+        v.tex_coord.x = us[i];
+        v.tex_coord.y = vs[i];
+        batchVertices.push_back(v);
+    }
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : quad) batchIndices.push_back(base + i);
 }
 
 }  // namespace
@@ -203,20 +243,37 @@ void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* 
         return;
     }
     SDL_Color colour{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
-    int base = int(batchVertices.size());
+    float px[4], py[4];
     for (int i = 0; i < 4; ++i) {
         float dx = xs[i] - cx, dy = ys[i] - cy;
         // Positive angles turn clockwise on the y-down screen: +x goes to (cos, sin).
-        SDL_Vertex v;
-        v.position.x = cx + dx * c - dy * s;
-        v.position.y = cy + dx * s + dy * c;
-        v.color = colour;
-        v.tex_coord.x = us[i];
-        v.tex_coord.y = vs[i];
-        batchVertices.push_back(v);
+        px[i] = cx + dx * c - dy * s;
+        py[i] = cy + dx * s + dy * c;
     }
-    static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : quad) batchIndices.push_back(base + i);
+    if (InsideImage(us[0]) && InsideImage(us[1]) && InsideImage(vs[0]) && InsideImage(vs[2])) {
+        PushQuad(px, py, us, vs, colour);
+        return;
+    }
+    // The geometry call refuses texture coordinates outside the image, and with them
+    // the whole batch. The quad is cut where its source crosses an image edge; the
+    // pieces beyond it keep the edge's coordinate, which samples the edge texels as
+    // clamped edges do.
+    float sCuts[4], tCuts[4];
+    int sCount = Cuts(us[0], us[1], sCuts), tCount = Cuts(vs[0], vs[2], tCuts);
+    for (int i = 0; i + 1 < sCount; ++i) {
+        for (int j = 0; j + 1 < tCount; ++j) {
+            const float sa = sCuts[i], sb = sCuts[i + 1], ta = tCuts[j], tb = tCuts[j + 1];
+            const float cs[4] = {sa, sb, sb, sa}, ct[4] = {ta, ta, tb, tb};
+            float qx[4], qy[4], qu[4], qv[4];
+            for (int k = 0; k < 4; ++k) {
+                qx[k] = px[0] + cs[k] * (px[1] - px[0]) + ct[k] * (px[3] - px[0]);
+                qy[k] = py[0] + cs[k] * (py[1] - py[0]) + ct[k] * (py[3] - py[0]);
+                qu[k] = ClampToImage(us[0] + cs[k] * (us[1] - us[0]));
+                qv[k] = ClampToImage(vs[0] + ct[k] * (vs[2] - vs[0]));
+            }
+            PushQuad(qx, qy, qu, qv, colour);
+        }
+    }
 }
 
 }  // namespace LunaTexture

@@ -199,6 +199,32 @@ TEST_F(DrawTest, BatchingKeepsThePaintersOrder) {
     ExpectRgb(Pixel(frame, 320, 240), 255, 255, 0, "red, then red and green added");
 }
 
+// A source cell reaching past the image (a hand-edited key file can ask for one)
+// samples the image's edge texels there, and the draws batched with it still appear.
+TEST_F(DrawTest, SourceBeyondTheImageTakesTheEdgeTexelsAndSparesItsBatch) {
+    LTEXTURE arrow = Load("arrow");
+    LunaGraphics::Clear(0xFF000000);
+    LunaRect whole{0, 0, 16, 4}, beyondRight{32, 0, 48, 4}, fromLeft{-16, 0, 16, 4}, below{0, 8, 16, 12};
+    LunaRect first{100, 100, 260, 140}, second{300, 100, 460, 140}, third{100, 200, 420, 240},
+        fourth{100, 300, 260, 340};
+    LunaTexture::DrawRotate(arrow, &first, 0.0f, &whole, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+    LunaTexture::DrawRotate(arrow, &second, 0.0f, &beyondRight, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+    LunaTexture::DrawRotate(arrow, &third, 0.0f, &fromLeft, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+    LunaTexture::DrawRotate(arrow, &fourth, 0.0f, &below, LunaMath::DegToAngle(180), 0xFFFFFFFF,
+                            LUNA_BLEND_NORMAL);
+    std::vector<uint32_t> frame = ReadFrame();
+    ExpectRgb(Pixel(frame, 120, 120), 255, 0, 0, "inside the image: tail");
+    ExpectRgb(Pixel(frame, 240, 120), 0, 255, 0, "inside the image: tip");
+    ExpectRgb(Pixel(frame, 310, 120), 0, 255, 0, "wholly right of the image: its right column");
+    ExpectRgb(Pixel(frame, 450, 120), 0, 255, 0, "wholly right of the image: its right column");
+    ExpectRgb(Pixel(frame, 150, 220), 255, 0, 0, "left of the image: its left column");
+    ExpectRgb(Pixel(frame, 290, 220), 255, 0, 0, "inside the image: tail");
+    ExpectRgb(Pixel(frame, 400, 220), 0, 255, 0, "inside the image: tip");
+    ExpectRgb(Pixel(frame, 120, 320), 0, 255, 0, "below the image, turned half a turn: tip on the left");
+    ExpectRgb(Pixel(frame, 240, 320), 255, 0, 0, "below the image, turned half a turn: tail on the right");
+    ExpectRgb(Pixel(frame, 50, 50), 0, 0, 0, "background");
+}
+
 TEST_F(DrawTest, TextureThatFailedToLoadDrawsNothing) {
     std::string broken = WriteBytes("draw_broken.vsx", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'a', 'c', 'k'});
     const std::pair<std::string, std::string> failures[] = {
