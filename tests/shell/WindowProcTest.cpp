@@ -6,7 +6,10 @@
 
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
+#include "luna/LunaTest.h"
+#include "luna/Win.h"
 #include "shell/Shell.h"
+#include "tests/game/support/ScratchFolder.h"
 
 namespace {
 
@@ -39,6 +42,38 @@ TEST(WindowProcTest, ActivationIsKeptForThePacing)
     EXPECT_EQ(Luna::IsActive(), 0);
     MainWindowProc(nullptr, WM_ACTIVATEAPP, 1, 0);
     EXPECT_NE(Luna::IsActive(), 0);
+}
+
+// The window system's cursor display count, left as it was.
+int CursorCount()
+{
+    Win::ShowCursor(true);
+    return Win::ShowCursor(false);
+}
+
+TEST(WindowProcTest, TheCursorIsHiddenExactlyWhileTheWindowExists)
+{
+    ResetGameState();
+    LunaTest::ResetSettings();
+    LunaTest::SetPacing(false);
+    ScratchFolder folder;
+    GameInit();
+    const int before = CursorCount();
+
+    ASSERT_TRUE(OpenMainWindow());
+    EXPECT_EQ(CursorCount(), before - 1);
+    ASSERT_NE(Luna::Initialize(), 0);
+    EXPECT_EQ(CursorCount(), before - 1);
+
+    // Closed from the caption: the close takes the window, then the cursor is back.
+    LunaTest::PostMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(Luna::SyncFrame(), 0);
+    EXPECT_EQ(Luna::GetWindowHandle(), nullptr);
+    EXPECT_EQ(CursorCount(), before);
+
+    Luna::Finalize();
+    EXPECT_EQ(CursorCount(), before);
+    LunaTest::ResetSettings();
 }
 
 }  // namespace
