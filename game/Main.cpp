@@ -11,7 +11,7 @@
 #include "game/audio/Audio.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/KeyConfig.h"
-#include "game/mesh/MeshDraw.h"
+#include "game/play/Play.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
@@ -150,16 +150,6 @@ void DrawFrame()
     LunaGraphics::EndScene();
 }
 
-// The frame overlay, a little larger than the screen, moves with the camera
-// without showing its edge.
-void DrawFrameOverlay()
-{
-    const LunaRect dst{static_cast<int>(-12.0f - cameraX), static_cast<int>(-9.0f - cameraY),
-                       static_cast<int>(652.0f - cameraX), static_cast<int>(489.0f - cameraY)};
-    const LunaRect src{0, 0, 512, 384};
-    LunaTexture::DrawRotate(imgWaku, &dst, 0.0f, &src, 0, 0x80FFFFFF, BlendType::Add);
-}
-
 }  // namespace
 
 bool LoadAssets()
@@ -197,33 +187,6 @@ bool RunFrame()
     }
 
     return Luna::SyncFrame() != 0;
-}
-
-void UpdatePlay()
-{
-    if (paused == 1) return;  // the pause update alone runs while paused
-
-    // Pause entry: the rest of this update still runs.
-    const InputPair& pause = input.pair[InputSignal::ActionC];
-    if (pause.now == 1 && pause.before == 0 && stageFrames > 20 && playerDead == 0) paused = 1;
-
-    pausePanelSize = pausePanelSize - 5 < 0 ? 0 : pausePanelSize - 5;
-
-    // One test covers steering, contacts and throws: a player killed by a contact
-    // in this frame still throws a bomb pressed in this frame.
-    if (playerDead == 0) {
-        spawnFrames += 1;
-    }
-}
-
-void DrawGame()
-{
-    // The view follows the head by a fifth of its distance from the screen centre.
-    cameraX = (playerBody[0].x - 320.0f) / 5.0f;
-    cameraY = (playerBody[0].y - 240.0f) / 5.0f;
-
-    DrawGameBackground();
-    DrawFrameOverlay();
 }
 
 int GameMain(int, char**)

@@ -16,8 +16,3 @@ bool LoadAssets();
 // then the game library's message pump and pacing. False once the window closed.
 bool RunFrame();
 
-// One frame of play, its updates in their fixed order.
-void UpdatePlay();
-
-// The play scene's picture, in painter's order.
-void DrawGame();

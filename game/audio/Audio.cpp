@@ -136,3 +136,8 @@ void QuitGame()
     }
     Luna::Exit();
 }
+
+void PlayEffect(LSOUND sound)
+{
+    if (options.soundOff != 1) LunaSound::Play(sound, 0);
+}

@@ -2,6 +2,8 @@
 // the one way a track is started, and the shutdown of the library when the game quits.
 #pragma once
 
+#include "luna/Luna.h"
+
 // A track argument that names no track: PlayMusic restarts the track last started.
 constexpr int kNoTrack = -1;
 
@@ -30,3 +32,6 @@ void StopMusic();
 // quitting = 1, the current music released, the library shut down and unloaded,
 // and the window asked to close (Esc and the title menu's Exit).
 void QuitGame();
+
+// Plays a sound effect from its beginning, unless soundOff is 1. Returns at once.
+void PlayEffect(LSOUND sound);

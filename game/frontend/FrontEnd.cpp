@@ -3,7 +3,6 @@
 // phase within the same frame ("runs now"), on the values the previous one left.
 #include "game/frontend/FrontEnd.h"
 
-#include <cstdlib>
 
 #include "game/audio/Audio.h"
 #include "game/frontend/KeyConfig.h"
@@ -12,6 +11,7 @@
 #include "game/mesh/Mesh.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/run/Run.h"
+#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 
 namespace {
@@ -228,8 +228,8 @@ void SpawnTitleCursorRipples(int item)
 {
     if (item < 0 || item > 3) return;
     const RipplePair& ends = kMenuRipples[item];
-    PlaceRipple(0, BombKind::Lure, 5000 + std::rand() % 100, ends.x0, ends.y0);
-    PlaceRipple(1, BombKind::Lure, 5000 + std::rand() % 100, ends.x1, ends.y1);
+    PlaceRipple(0, BombKind::Lure, 5000 + GameRand() % 100, ends.x0, ends.y0);
+    PlaceRipple(1, BombKind::Lure, 5000 + GameRand() % 100, ends.x1, ends.y1);
 }
 
 void DrawFrontEnd()

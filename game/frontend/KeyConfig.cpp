@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/DataFile.h"
 #include "game/frontend/Screen.h"
+#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "luna/Path.h"
 
@@ -156,7 +156,7 @@ void UpdateMusicSelect()
 void SpawnMusicCursorRipple(int choice)
 {
     if (choice < 0 || choice > 2) return;
-    PlaceRipple(0, BombKind::Blast, 2000 + std::rand() % 100, 320.0f, kMusicRippleY[choice]);
+    PlaceRipple(0, BombKind::Blast, 2000 + GameRand() % 100, 320.0f, kMusicRippleY[choice]);
 }
 
 void DrawKeyConfig()

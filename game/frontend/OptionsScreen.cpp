@@ -4,10 +4,10 @@
 #include "game/frontend/OptionsScreen.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "game/audio/Audio.h"
 #include "game/frontend/Screen.h"
+#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "shell/Shell.h"
 
@@ -222,8 +222,8 @@ void SpawnOptionCursorRipples(int row)
 {
     if (row < OptionsRow::WindowMode || row > OptionsRow::Exit) return;
     const RipplePair& ends = kRowRipples[row - 1];
-    PlaceRipple(0, BombKind::Lure, 5000 + std::rand() % 100, ends.x0, ends.y0);
-    PlaceRipple(1, BombKind::Lure, 5000 + std::rand() % 100, ends.x1, ends.y1);
+    PlaceRipple(0, BombKind::Lure, 5000 + GameRand() % 100, ends.x0, ends.y0);
+    PlaceRipple(1, BombKind::Lure, 5000 + GameRand() % 100, ends.x1, ends.y1);
 }
 
 void SpawnOptionRipple(int row, int value)
@@ -246,7 +246,7 @@ void SpawnOptionRipple(int row, int value)
     default:
         return;
     }
-    PlaceRipple(0, BombKind::Blast, 2000 + std::rand() % 100, x, y);
+    PlaceRipple(0, BombKind::Blast, 2000 + GameRand() % 100, x, y);
 }
 
 void DrawOptionsScreen()

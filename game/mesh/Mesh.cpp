@@ -15,11 +15,6 @@ constexpr double kRestOffset = 5.335;
 // Coupling visits bomb i and ripple i together.
 static_assert(kBombSlots == kTitleRippleSlots, "one slot loop covers both tables");
 
-MeshNode& NodeAt(Mesh& mesh, int c, int r)
-{
-    return mesh.node[c * kMeshRows + r];
-}
-
 void ResetColumn(Mesh& mesh, int c)
 {
     const float x = static_cast<float>(c * kRestSpacing + kRestOffset);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "game/draw/Draw.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 
@@ -13,24 +14,6 @@ namespace {
 
 const LunaRect kSwordCell = {0, 0, 64, 64};
 const LunaRect kStaticBgCell = {0, 0, 640, 480};
-const LunaRect kWakuCell = {0, 0, 512, 384};
-
-// A rectangle side: toward zero, so -0.7 and 0.7 both give 0 and -12.5 gives -12.
-int TruncateSide(float v)
-{
-    return static_cast<int>(v);
-}
-
-// 0xAARRGGBB of white with the alpha in the top byte, taken modulo 256.
-uint32_t WhiteWithAlpha(int alpha)
-{
-    return static_cast<uint32_t>(alpha) * 0x1000000u + 0xFFFFFFu;
-}
-
-const MeshNode& NodeAt(const Mesh& mesh, int c, int r)
-{
-    return mesh.node[c * kMeshRows + r];
-}
 
 // One strand from node b to node a, turned about the edge's midpoint.
 void DrawEdge(const MeshNode& a, const MeshNode& b, uint32_t argb)
@@ -43,9 +26,7 @@ void DrawEdge(const MeshNode& a, const MeshNode& b, uint32_t argb)
     const LunaRect dst = {TruncateSide(mx - h - cameraX), TruncateSide(my - 8.0f - cameraY),
                           TruncateSide(mx + h - cameraX), TruncateSide(my + 8.0f - cameraY)};
     // Whole degrees from B towards A, with 3.14 for half a turn.
-    const int degrees = static_cast<int>(static_cast<double>(atan2f(dy, dx) * 180.0f) / 3.14);
-    LunaTexture::DrawRotate(imgSword, &dst, 0.0f, &kSwordCell, LunaMath::DegToAngle(degrees), argb,
-                            BlendType::Add);
+    LunaTexture::DrawRotate(imgSword, &dst, 0.0f, &kSwordCell, AngleOf(atan2f(dy, dx)), argb, BlendType::Add);
 }
 
 void DrawMesh(const Mesh& mesh, uint32_t argb)
@@ -83,13 +64,10 @@ void DrawGameBackground()
 void DrawTitleBackground(int alpha)
 {
     if (options.backgroundOff == 1) {
-        DrawStaticBackground(WhiteWithAlpha(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+        DrawStaticBackground(AlphaColour(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
         return;
     }
     // The strands take the alpha as it comes; only the still picture limits it.
-    DrawMesh(titleMesh, WhiteWithAlpha(alpha));
-    const LunaRect dst = {TruncateSide(-12.0f - cameraX), TruncateSide(-9.0f - cameraY),
-                          TruncateSide(652.0f - cameraX), TruncateSide(489.0f - cameraY)};
-    LunaTexture::DrawRotate(imgWaku, &dst, 0.0f, &kWakuCell, 0, WhiteWithAlpha(alpha / 2),
-                            BlendType::Add);
+    DrawMesh(titleMesh, AlphaColour(alpha));
+    DrawFrameOverlay(AlphaColour(alpha / 2));
 }

@@ -58,6 +58,7 @@ int32_t endingAlpha;
 int32_t endingTimer;
 float cameraX;
 float cameraY;
+int32_t particleCursor;
 int32_t frameSkipCounter;
 int32_t screenshotRequest;
 int32_t screenshotCount;
@@ -104,6 +105,7 @@ void ResetGameState()
     finalWaveCleared = clearTimer = 0;
     endingStep = endingAlpha = endingTimer = 0;
     cameraX = cameraY = 0.0f;
+    particleCursor = 0;
     frameSkipCounter = screenshotRequest = screenshotCount = 0;
     quitting = 0;
 
@@ -119,4 +121,9 @@ void ResetGameState()
     sndBosu33 = sndPower35 = sndPower36 = sndPower39 = sndPuu54 = sndPush13 = sndPuu21 = nullptr;
     sndPi29 = sndPyoro36 = sndPuu39 = sndPower23 = sndShoot05 = sndPuu71b = sndDon20 = nullptr;
     sndDon19 = sndPyoro21 = sndPyoro67 = sndPyoro29 = sndPuu05 = nullptr;
+}
+
+bool Pressed(int signal)
+{
+    return input.pair[signal].now == 1 && input.pair[signal].before == 0;
 }

@@ -257,6 +257,16 @@ struct Mesh {
     MeshNode node[kMeshColumns * kMeshRows];
 };
 
+// Node (c, r): column c 0..59, row r 0..44.
+inline MeshNode& NodeAt(Mesh& mesh, int c, int r)
+{
+    return mesh.node[c * kMeshRows + r];
+}
+inline const MeshNode& NodeAt(const Mesh& mesh, int c, int r)
+{
+    return mesh.node[c * kMeshRows + r];
+}
+
 // ---------------------------------------------------------------------------
 // Tables. A new object takes the first slot whose active is 0, from slot 0 up;
 // when none is free it is dropped.
@@ -329,6 +339,7 @@ extern int32_t endingAlpha;      // 0 to 255
 extern int32_t endingTimer;      // hold counter of an ending step
 extern float cameraX;            // view offset subtracted from every world picture
 extern float cameraY;
+extern int32_t particleCursor;   // no slot below it is free (see game/effects/Particles)
 extern int32_t frameSkipCounter; // loop iterations since the last drawn frame
 extern int32_t screenshotRequest;  // 0, 1: wanted at the next drawn frame
 extern int32_t screenshotCount;  // number of the next screenshot file
@@ -348,6 +359,9 @@ extern LTEXTURE imgSystemGraphic, imgSystemGraphic2, imgSword, imgNuvelta, imgEn
 extern LSOUND sndBosu33, sndPower35, sndPower36, sndPower39, sndPuu54, sndPush13, sndPuu21,
     sndPi29, sndPyoro36, sndPuu39, sndPower23, sndShoot05, sndPuu71b, sndDon20, sndDon19,
     sndPyoro21, sndPyoro67, sndPyoro29, sndPuu05;
+
+// A press of an input signal: held in this frame (now 1), not in the last (before 0).
+bool Pressed(int signal);
 
 // Puts every table and state word back to its program-start value (all zero).
 // For tests, which run many games in one process.

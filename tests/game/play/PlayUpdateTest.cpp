@@ -2,7 +2,7 @@
 // gate, the pause entry, the pause panel's shrink and the spawn counter.
 #include <gtest/gtest.h>
 
-#include "game/Main.h"
+#include "game/play/Play.h"
 #include "game/state/GameState.h"
 
 namespace {
