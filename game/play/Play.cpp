@@ -5,11 +5,18 @@
 
 #include "game/draw/Draw.h"
 #include "game/mesh/MeshDraw.h"
+#include "game/run/Run.h"
 #include "game/state/GameState.h"
 
 void UpdatePlay()
 {
     if (paused == 1) return;  // the pause update alone runs while paused
+
+    // The wave load: the first wave's request completes the game's set-up.
+    if (waveLoadRequest == 1) {
+        waveLoadRequest = 0;
+        if (wave == 0) SetUpNewGame();
+    }
 
     // Pause entry: the rest of this update still runs.
     const InputPair& pause = input.pair[InputSignal::ActionC];

@@ -1,10 +1,13 @@
-// Starting a run from the title menu, with the best times read from the time file.
+// Starting a run from the title menu, with the best times read from the time file,
+// and the set-up that completes it once the first wave is read.
 #include "game/run/Run.h"
 
 #include <cstdio>
 
 #include "game/DataFile.h"
 #include "game/audio/Audio.h"
+#include "game/effects/Particles.h"
+#include "game/mesh/Mesh.h"
 #include "game/state/GameState.h"
 #include "luna/Path.h"
 
@@ -47,4 +50,25 @@ void LoadBestTimes()
     if (!file) return;
     for (int32_t& time : bestTimes) ReadLongField(file, "%ld\n", &time);
     std::fclose(file);
+}
+
+void SetUpNewGame()
+{
+    ResetMesh();
+    // The head keeps what StartNewGame gave it.
+    for (int i = 1; i < kBodySegments; ++i) playerBody[i] = BodySegment{320.0f, 240.0f, 0.2f, -2.0f, playerBody[i].angle};
+    for (LifeOrb& orb : lifeOrbs) {
+        orb.active = 0;
+        orb.value = 1;
+        orb.size = 16.0f;
+        orb.x = orb.y = orb.vx = orb.vy = 0.0f;
+    }
+    for (EnemyShot& shot : enemyShots) shot.active = 0;
+    ClearParticles();
+    for (Bomb& bomb : bombs) {
+        bomb.active = 0;
+        bomb.kind = 0;
+        bomb.state = 0;
+        bomb.x = bomb.y = bomb.vx = bomb.vy = 0.0f;
+    }
 }

@@ -11,3 +11,8 @@ void StartNewGame();
 // lacks, the stage times are 12000 (20 minutes, the stage timer's cap) and the
 // total 96000, as in the shipped file: no record yet.
 void LoadBestTimes();
+
+// The rest of a game's set-up, once wave 0's file is read: both meshes back on
+// the grid, body segments 1 to 4 at the centre drifting up, every life orb,
+// enemy shot, particle and bomb freed (orbs back to value 1, size 16, at rest).
+void SetUpNewGame();
