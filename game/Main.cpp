@@ -6,15 +6,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <unistd.h>
 
 #include "game/audio/Audio.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/KeyConfig.h"
 #include "game/play/Play.h"
 #include "game/state/GameState.h"
+#include "luna/File.h"
 #include "luna/Luna.h"
-#include "luna/Path.h"
 #include "luna/Win.h"
 #include "shell/Shell.h"
 
@@ -105,10 +104,9 @@ void SaveScreenshot()
 {
     screenshotRequest = 0;
     char path[64];
-    char native[64];
     for (;;) {
         std::snprintf(path, sizeof path, ".\\ss\\vespra_ss%ld.bmp", static_cast<long>(screenshotCount));
-        if (!LunaPath::ToNative(path, native, sizeof native) || access(native, F_OK) != 0) break;
+        if (!LunaFile::Exists(path)) break;
         if (screenshotCount == INT32_MAX) break;
         ++screenshotCount;
     }

@@ -1,12 +1,11 @@
-// The start-up configuration of the game library, the options file
-// ".\data\options.vsx" (five "%ld," fields, no line end) and the application
-// name that carries the frame-skip and background notes.
+// The options file ".\data\options.vsx" (five "%ld," fields, no line end) and
+// the application name that carries the frame-skip and background notes.
 #include "shell/Shell.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/DataFile.h"
+#include "shell/DataFile.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
 
@@ -19,17 +18,20 @@ int32_t* const kOptionFields[] = {
     &options.windowed, &options.soundOff, &options.musicOff, &options.frameSkip, &options.backgroundOff,
 };
 
+}  // namespace
+
+Options options;
+uint8_t quitting;
+
 // A failed field is left as it was; its character is not consumed, so every
 // later field fails on it too and keeps its value as well.
-void ReadOptionsFile()
+void LoadOptions()
 {
     FILE* file = LunaPath::Open(kOptionsPath, "r");
     if (!file) return;
     for (int32_t* field : kOptionFields) ReadLongField(file, "%ld,", field);
     std::fclose(file);
 }
-
-}  // namespace
 
 void BuildApplicationName(char* out, size_t size)
 {
@@ -53,26 +55,6 @@ void UpdateTitleText()
     char name[256];
     BuildApplicationName(name, sizeof name);
     if (!quitting) Luna::SetApplicationName(name);
-}
-
-void GameInit()
-{
-    Luna::SetApplicationName("VESPRA");
-    Luna::SetScreenSize(640, 480);
-    Luna::SetFrameRate(60);
-
-    ReadOptionsFile();
-
-    char name[256];
-    BuildApplicationName(name, sizeof name);
-    if (!quitting) Luna::SetApplicationName(name);
-
-    Luna::SetWindowMode(options.windowed == 1 ? 1 : 0);
-    Luna::SetShowCursor(0);
-    Luna::SetFrameRateTitle(0);
-    Luna::AddMessageCallback(WM_KEYDOWN, OnKeyDown);
-    Luna::SetUseOption(7);  // graphics, input, sound effects
-    Luna::SetBootLog(0);
 }
 
 void SaveOptions()

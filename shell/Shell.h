@@ -1,27 +1,59 @@
-// The application shell: start-up and the main window's procedure, the options
-// file with the application name built from it, the function keys, and the
-// mapping of keyboard and joystick 0 onto the game's per-frame input state.
-// RunApplication itself is declared in luna/Entry.h. Main thread only.
+// The layer under the game: the player's options and their file, the
+// application name built from them, and the mapping of keyboard and joystick 0
+// onto the per-frame input state. It knows nothing of the game above it. Main
+// thread only.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
-#include "game/state/GameState.h"
-#include "luna/Win.h"
+// Index of each pair of InputState. Pairs 7 to 12 are spare and always 0.
+namespace InputSignal {
+constexpr int Left = 0;
+constexpr int Up = 1;
+constexpr int Right = 2;
+constexpr int Down = 3;
+constexpr int ActionA = 4;
+constexpr int ActionB = 5;
+constexpr int ActionC = 6;
+constexpr int PadButton0 = 13;
+constexpr int PadButton9 = 22;
+constexpr int Count = 23;
+}  // namespace InputSignal
 
-// Window procedure of the main window: the message's own handling, then every
-// registered message callback for this message in registration order, then the
-// default handling, whose result is returned.
-LRESULT MainWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
+// One input signal: a hold is now 1, a press is now 1 with before 0.
+struct InputPair {
+    int32_t now;
+    int32_t before;
+};
 
-// Registers the window class and creates the one main window, named by the
-// application name, framed or full screen by the window mode; the game library
-// keeps its handle. False, after its error box, when either fails.
-bool OpenMainWindow();
+struct InputState {
+    InputPair pair[InputSignal::Count];
+};
 
-// Configures the game library before the window exists and reads
-// ".\data\options.vsx" into `options` (a missing or unreadable file leaves the
-// fields as they are). Called once by RunApplication.
-void GameInit();
+// Joystick button numbers assigned to actions A, B and C (the key file's order).
+struct KeyMap {
+    int32_t button[3];
+};
+
+// The player's options, in the order of the options file.
+struct Options {
+    int32_t windowed;       // 1 = framed window, anything else = full screen
+    int32_t soundOff;       // 1 = no sound effects
+    int32_t musicOff;       // 1 = no music
+    int32_t frameSkip;      // undrawn iterations between drawn frames, 0 to 9 (not limited when read)
+    int32_t backgroundOff;  // 1 = the static picture instead of the meshes
+};
+
+// The player's options, read at start-up, changed by the function keys and the
+// options screen.
+extern Options options;
+// Shutting down: set when the game quits; the application name is no longer handed over.
+extern uint8_t quitting;
+
+// Reads ".\data\options.vsx" into `options`: five "%ld," fields. A missing or
+// unreadable file leaves the fields as they are; a field that fails to read keeps
+// its value, and so do the fields after it.
+void LoadOptions();
 
 // Rebuilds the application name from the current options and hands it to the
 // game library, unless `quitting` is set.
@@ -36,10 +68,6 @@ void SaveOptions();
 // not 0, then " F4[background off]" when backgroundOff is not 0. Always
 // terminated; cut short when size is too small.
 void BuildApplicationName(char* out, size_t size);
-
-// WM_KEYDOWN callback: Esc, F1, F2, F3, F4, F8 and F12. wParam is the
-// virtual-key code; lParam is not used.
-void OnKeyDown(WPARAM wParam, LPARAM lParam);
 
 // The input state of this frame from the last LunaInput::Refresh: every pair's
 // now moves into before, then the keys and joystick 0 set the new now values.

@@ -3,8 +3,6 @@
 // the one it replaces is stopped and released, so at most one is held.
 #include "game/audio/Audio.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "ayame/Ayame.h"
@@ -55,7 +53,7 @@ bool BindAudioLibrary()
     // The program folder is the current directory once the program has started.
     char path[4096];
     char folder[4000];
-    if (getcwd(folder, sizeof folder) != nullptr)
+    if (Win::GetCurrentDirectory(folder, sizeof folder) > 0)
         std::snprintf(path, sizeof path, "%s/%s", folder, kLibraryFile);
     else
         std::snprintf(path, sizeof path, "%s", kLibraryFile);

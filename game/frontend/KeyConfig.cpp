@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/DataFile.h"
+#include "shell/DataFile.h"
 #include "game/frontend/Screen.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"

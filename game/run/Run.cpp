@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "game/DataFile.h"
+#include "shell/DataFile.h"
 #include "game/audio/Audio.h"
 #include "game/effects/Particles.h"
 #include "game/mesh/Mesh.h"

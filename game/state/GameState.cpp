@@ -16,7 +16,6 @@ char musicPaths[MusicTrack::Count][kPathSize];
 int32_t bestTimes[kTimeSlots];
 int32_t runTimes[kTimeSlots];
 
-Options options;
 InputState input;
 KeyMap keyMap;
 
@@ -62,7 +61,6 @@ int32_t particleCursor;
 int32_t frameSkipCounter;
 int32_t screenshotRequest;
 int32_t screenshotCount;
-uint8_t quitting;
 
 HMODULE ayameModule;
 AyameInstance* currentMusic;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "luna/Luna.h"
+#include "shell/Shell.h"
 
 // ---------------------------------------------------------------------------
 // Enumerations. Each value is stored in an int field or word.
@@ -91,20 +92,6 @@ constexpr int Add = LUNA_BLEND_ADD;
 constexpr int Mul = LUNA_BLEND_MUL;
 }  // namespace BlendType
 
-// Index of each pair of InputState. Pairs 7 to 12 are spare and always 0.
-namespace InputSignal {
-constexpr int Left = 0;
-constexpr int Up = 1;
-constexpr int Right = 2;
-constexpr int Down = 3;
-constexpr int ActionA = 4;
-constexpr int ActionB = 5;
-constexpr int ActionC = 6;
-constexpr int PadButton0 = 13;
-constexpr int PadButton9 = 22;
-constexpr int Count = 23;
-}  // namespace InputSignal
-
 // Odd kinds 1 to 15 are bosses; the even kind one above each is the child that
 // the stage loader creates behind a boss row of that kind.
 namespace EnemyKind {
@@ -140,30 +127,6 @@ constexpr int CirclingWorm = 44;
 
 // ---------------------------------------------------------------------------
 // Records.
-
-// One input signal: a hold is now 1, a press is now 1 with before 0.
-struct InputPair {
-    int32_t now;
-    int32_t before;
-};
-
-struct InputState {
-    InputPair pair[InputSignal::Count];
-};
-
-// Joystick button numbers assigned to actions A, B and C (the key file's order).
-struct KeyMap {
-    int32_t button[3];
-};
-
-// The player's options, in the order of the options file.
-struct Options {
-    int32_t windowed;       // 1 = framed window, anything else = full screen
-    int32_t soundOff;       // 1 = no sound effects
-    int32_t musicOff;       // 1 = no music
-    int32_t frameSkip;      // undrawn iterations between drawn frames, 0 to 9 (not limited when read)
-    int32_t backgroundOff;  // 1 = the static picture instead of the meshes
-};
 
 struct Enemy {
     int32_t active;        // in play (appeared and not yet freed)
@@ -297,7 +260,6 @@ extern int32_t runTimes[kTimeSlots];
 // ---------------------------------------------------------------------------
 // State words.
 
-extern Options options;
 extern InputState input;         // this frame's input
 extern KeyMap keyMap;            // joystick buttons of actions A, B, C, 0 to 9 each
 
@@ -343,7 +305,6 @@ extern int32_t particleCursor;   // no slot below it is free (see game/effects/P
 extern int32_t frameSkipCounter; // loop iterations since the last drawn frame
 extern int32_t screenshotRequest;  // 0, 1: wanted at the next drawn frame
 extern int32_t screenshotCount;  // number of the next screenshot file
-extern uint8_t quitting;         // shutting down: the application name is no longer handed over
 
 // The music library and the playing instance (see game/audio/).
 struct AyameInstance;
@@ -360,7 +321,8 @@ extern LSOUND sndBosu33, sndPower35, sndPower36, sndPower39, sndPuu54, sndPush13
     sndPi29, sndPyoro36, sndPuu39, sndPower23, sndShoot05, sndPuu71b, sndDon20, sndDon19,
     sndPyoro21, sndPyoro67, sndPyoro29, sndPuu05;
 
-// A press of an input signal: held in this frame (now 1), not in the last (before 0).
+// A press of an input signal of this frame's input: held now (now 1), not in the
+// last frame (before 0).
 bool Pressed(int signal);
 
 // Puts every table and state word back to its program-start value (all zero).

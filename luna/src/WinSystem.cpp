@@ -130,6 +130,11 @@ bool SetCurrentDirectory(const char* path) {
     return LunaPath::ToNative(path, native, sizeof native) && chdir(native) == 0;
 }
 
+int GetCurrentDirectory(char* path, int size) {
+    if (path == nullptr || size <= 0 || getcwd(path, static_cast<size_t>(size)) == nullptr) return 0;
+    return static_cast<int>(std::strlen(path));
+}
+
 HANDLE CreateMutex(const char* name) {
     std::string folder;
     if (name == nullptr || !LockFolder(folder)) return nullptr;

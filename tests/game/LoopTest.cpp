@@ -12,6 +12,7 @@
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/LunaTest.h"
+#include "app/App.h"
 #include "shell/Shell.h"
 #include "tests/game/support/ScratchFolder.h"
 

@@ -7,6 +7,7 @@
 
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
+#include "app/App.h"
 #include "shell/Shell.h"
 #include "tests/game/support/ScratchFolder.h"
 

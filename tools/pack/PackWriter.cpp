@@ -9,12 +9,12 @@
 namespace PackWriter {
 namespace {
 
-constexpr char kMagic[8] = {'V', 'S', 'X', 'P', 'A', 'C', 'K', '\0'};
-constexpr uint32_t kVersion = 1;
-constexpr size_t kMaxEntries = 4096;
-constexpr size_t kNameSize = 32;
-constexpr size_t kHeaderSize = 16;
-constexpr size_t kEntrySize = 44;
+using LunaPack::kEntrySize;
+using LunaPack::kHeaderSize;
+using LunaPack::kMagic;
+using LunaPack::kMaxEntries;
+using LunaPack::kNameSize;
+using LunaPack::kVersion;
 
 void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     out[at + 0] = uint8_t(v);
@@ -24,22 +24,6 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 }
 
 }  // namespace
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 bool BuildPack(const std::vector<Item>& items, std::vector<uint8_t>& out, std::string& error) {
     out.clear();

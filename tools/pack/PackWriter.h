@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "luna/Pack.h"
+
 namespace PackWriter {
 
 struct Item {
@@ -13,8 +15,8 @@ struct Item {
     std::vector<uint8_t> bytes;  // the entry's data, stored as it is
 };
 
-// CRC-32 (IEEE 802.3, reflected, as zlib's crc32).
-uint32_t Crc32(const uint8_t* data, size_t size);
+// CRC-32 (IEEE 802.3, reflected, as zlib's crc32): the reader's own.
+using LunaPack::Crc32;
 
 // The whole archive in memory. False (and error filled) for an empty, duplicate or
 // too long name, too many entries or an archive past 4 GiB.

@@ -85,6 +85,9 @@ namespace Win {
 // Writes at most size bytes including the terminator; returns the length, 0 on failure.
 int GetModuleFileName(char* path, int size);
 bool SetCurrentDirectory(const char* path);
+// The current directory, '/' separated, into path (size bytes with the
+// terminator); returns its length, 0 when it does not fit or cannot be read.
+int GetCurrentDirectory(char* path, int size);
 
 // A single-instance lock named by `name` (any text; it is escaped into a lock-file
 // name in the user's runtime folder). Returns null when the lock file cannot be made.

@@ -20,6 +20,7 @@
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/LunaTest.h"
+#include "app/App.h"
 #include "shell/Shell.h"
 
 namespace {

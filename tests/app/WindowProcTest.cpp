@@ -8,6 +8,7 @@
 #include "luna/Luna.h"
 #include "luna/LunaTest.h"
 #include "luna/Win.h"
+#include "app/App.h"
 #include "shell/Shell.h"
 #include "tests/game/support/ScratchFolder.h"
 

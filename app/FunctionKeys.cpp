@@ -1,14 +1,16 @@
 // The function keys, received as WM_KEYDOWN between two frames (auto-repeats
 // included): Esc quits, F1 switches window and full screen, F2 and F3 step the
 // frame skip, F4 the background, F8 shows the frame rate, F12 asks for a screenshot.
-#include "shell/Shell.h"
+#include "app/App.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "game/audio/Audio.h"
+#include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Win.h"
+#include "shell/Shell.h"
 
 void OnKeyDown(WPARAM wParam, LPARAM)
 {

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the program, and the procedure of its one window.
 // RunApplication runs the start-up list in order; every path after GameInit ends
 // in the same shutdown, and the process exit code is 0 on all of them.
-#include "shell/Shell.h"
+#include "app/App.h"
 
 #include <climits>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "luna/Entry.h"
 #include "luna/Luna.h"
 #include "luna/Win.h"
+#include "shell/Shell.h"
 
 namespace {
 
@@ -99,6 +100,26 @@ bool OpenMainWindow()
     Win::UpdateWindow(window);
     Win::ShowWindow(window, SW_SHOW);
     return true;
+}
+
+void GameInit()
+{
+    Luna::SetApplicationName("VESPRA");
+    Luna::SetScreenSize(640, 480);
+    Luna::SetFrameRate(60);
+
+    LoadOptions();
+
+    char name[256];
+    BuildApplicationName(name, sizeof name);
+    if (!quitting) Luna::SetApplicationName(name);
+
+    Luna::SetWindowMode(options.windowed == 1 ? 1 : 0);
+    Luna::SetShowCursor(0);
+    Luna::SetFrameRateTitle(0);
+    Luna::AddMessageCallback(WM_KEYDOWN, OnKeyDown);
+    Luna::SetUseOption(7);  // graphics, input, sound effects
+    Luna::SetBootLog(0);
 }
 
 int RunApplication(HINSTANCE)

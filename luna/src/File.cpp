@@ -1,39 +1,26 @@
-// Reading and writing the game's small text files.
-#include "game/DataFile.h"
+// Whole-file writes through a temporary file and a rename, and existence checks.
+#include "luna/File.h"
 
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "luna/Path.h"
+#include <cstdio>
+#include <cstring>
 
-int ReadLongField(FILE* file, const char* format, int32_t* field)
-{
-    long value = 0;
-    const int result = std::fscanf(file, format, &value);
-    if (result == 1) {
-        if (value > INT32_MAX) value = INT32_MAX;
-        if (value < INT32_MIN) value = INT32_MIN;
-        *field = static_cast<int32_t>(value);
-    }
-    return result;
-}
+#include "luna/Path.h"
 
 namespace {
 
 // A file or folder that carries no write permission at all counts as read-only,
 // also for a user whom the system would let write anyway.
-bool MarkedReadOnly(const char* native)
-{
+bool MarkedReadOnly(const char* native) {
     struct stat info;
     if (stat(native, &info) != 0) return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(native, W_OK) != 0;
 }
 
 // The folder part of a native path ("." for a bare file name).
-void FolderOf(const char* native, char* out, size_t size)
-{
+void FolderOf(const char* native, char* out, size_t size) {
     std::snprintf(out, size, "%s", native);
     char* slash = std::strrchr(out, '/');
     if (!slash) std::snprintf(out, size, ".");
@@ -43,8 +30,15 @@ void FolderOf(const char* native, char* out, size_t size)
 
 }  // namespace
 
-bool WriteDataFile(const char* path, const char* bytes, size_t size)
-{
+namespace LunaFile {
+
+bool Exists(const char* path) {
+    char native[1024];
+    struct stat info;
+    return LunaPath::ToNative(path, native, sizeof native) && lstat(native, &info) == 0;
+}
+
+bool WriteWhole(const char* path, const void* bytes, size_t size) {
     char target[1024];
     char temporary[1100];
     if (!LunaPath::ToNative(path, target, sizeof target)) return false;
@@ -67,3 +61,5 @@ bool WriteDataFile(const char* path, const char* bytes, size_t size)
     if (!ok) std::remove(temporary);
     return ok;
 }
+
+}  // namespace LunaFile
