@@ -6,12 +6,12 @@
 
 #include "game/audio/Audio.h"
 #include "game/frontend/KeyConfig.h"
+#include "game/frontend/MusicSelect.h"
 #include "game/frontend/OptionsScreen.h"
 #include "game/frontend/Screen.h"
 #include "game/mesh/Mesh.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/run/Run.h"
-#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 
 namespace {
@@ -151,22 +151,12 @@ void RunMenu()
     }
 }
 
-struct RipplePair {
-    float x0, y0;  // slot 0
-    float x1, y1;  // slot 1
-};
-
 // The two ends of each menu item's text, by TitleMenuItem.
 constexpr RipplePair kMenuRipples[4] = {
     {300, 295, 350, 295},  // Start
     {290, 325, 360, 325},  // Options
     {300, 360, 350, 360},  // MusicSelect
     {305, 385, 340, 385},  // Exit
-};
-
-struct Picture {
-    LunaRect src;
-    LunaRect dst;
 };
 
 constexpr Picture kLogo = {{0, 0, 512, 512}, {64, -16, 576, 496}};
@@ -186,7 +176,7 @@ constexpr Picture kMenuStrips[4] = {
 
 void Draw(LTEXTURE texture, const Picture& picture, int alpha, int blend)
 {
-    DrawPicture(texture, picture.src, picture.dst, AlphaColour(alpha), blend);
+    DrawScreenPicture(texture, picture, AlphaColour(alpha), blend);
 }
 
 }  // namespace
@@ -227,9 +217,7 @@ void UpdateTitleSequence()
 void SpawnTitleCursorRipples(int item)
 {
     if (item < 0 || item > 3) return;
-    const RipplePair& ends = kMenuRipples[item];
-    PlaceRipple(0, BombKind::Lure, 5000 + GameRand() % 100, ends.x0, ends.y0);
-    PlaceRipple(1, BombKind::Lure, 5000 + GameRand() % 100, ends.x1, ends.y1);
+    PlaceCursorRipples(kMenuRipples[item]);
 }
 
 void DrawFrontEnd()

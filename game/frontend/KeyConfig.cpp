@@ -1,6 +1,5 @@
-// The key configuration and the music select, and the key and music files they
-// write. Both files are text with no line end: the key file "%ld," for actions A,
-// B and C in that order, the music file a single "%ld".
+// The key configuration and the key file it writes: text with no line end,
+// "%ld," for actions A, B and C in that order.
 #include "game/frontend/KeyConfig.h"
 
 #include <cstdint>
@@ -8,14 +7,12 @@
 
 #include "shell/DataFile.h"
 #include "game/frontend/Screen.h"
-#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "luna/Path.h"
 
 namespace {
 
 constexpr const char* kKeyFile = ".\\data\\key.vsx";
-constexpr const char* kMusicFile = ".\\data\\music.vsx";
 
 // A frame in which some pad button is held that was not held, or held differently,
 // in the last frame.
@@ -62,18 +59,6 @@ void TakeButton()
     keyConfigStep += 1;
 }
 
-// (cursor + step) mod 3 with the sign of the dividend, as a music file holding a
-// value outside 0 to 2 expects; in 64 bits, so no value read can overflow.
-int32_t StepMusicCursor(int32_t cursor, int step)
-{
-    return static_cast<int32_t>((static_cast<int64_t>(cursor) + step) % 3);
-}
-
-struct Picture {
-    LunaRect src;
-    LunaRect dst;
-};
-
 constexpr Picture kKeyHeading = {{31, 328, 219, 360}, {226, 140, 414, 172}};
 constexpr Picture kActionRows[3] = {
     {{72, 372, 227, 397}, {230, 180, 385, 205}},  // A
@@ -81,16 +66,6 @@ constexpr Picture kActionRows[3] = {
     {{72, 434, 136, 456}, {230, 240, 294, 262}},  // C
 };
 constexpr Picture kConfirmation = {{254, 14, 383, 30}, {256, 270, 385, 286}};
-
-constexpr Picture kMusicHeading = {{12, 134, 260, 166}, {196, 160, 444, 192}};
-constexpr Picture kMusicChoices[3] = {
-    {{68, 174, 193, 212}, {258, 210, 383, 248}},
-    {{50, 221, 211, 258}, {240, 260, 401, 297}},
-    {{56, 267, 204, 305}, {246, 310, 394, 348}},
-};
-
-// Positions of the music choice ripples, choices 0 to 2.
-constexpr float kMusicRippleY[3] = {225, 275, 330};
 
 // Left edge of the button cell k (16 wide, side by side in the top row), kept in
 // int range for a hand-edited key file's wildest value.
@@ -104,7 +79,7 @@ int ButtonCellLeft(int32_t button)
 
 void Draw(const Picture& picture, uint32_t colour)
 {
-    DrawPicture(imgSystemGraphic2, picture.src, picture.dst, colour, BlendType::Normal);
+    DrawScreenPicture(imgSystemGraphic2, picture, colour, BlendType::Normal);
 }
 
 }  // namespace
@@ -133,32 +108,6 @@ void UpdateKeyConfig()
     }
 }
 
-void UpdateMusicSelect()
-{
-    // Up sees the cursor as Down left it.
-    if (Pressed(InputSignal::Down)) {
-        musicSelectCursor = StepMusicCursor(musicSelectCursor, 4);
-        SpawnMusicCursorRipple(musicSelectCursor);
-    }
-    if (Pressed(InputSignal::Up)) {
-        musicSelectCursor = StepMusicCursor(musicSelectCursor, 2);
-        SpawnMusicCursorRipple(musicSelectCursor);
-    }
-    // The only way out is a choice; the music playing now stays, the choice is
-    // heard from the next game's first wave.
-    if (PressedAnyAction()) {
-        musicChoice = musicSelectCursor;
-        musicSelectOpen = 0;
-        SaveMusicChoice();
-    }
-}
-
-void SpawnMusicCursorRipple(int choice)
-{
-    if (choice < 0 || choice > 2) return;
-    PlaceRipple(0, BombKind::Blast, 2000 + GameRand() % 100, 320.0f, kMusicRippleY[choice]);
-}
-
 void DrawKeyConfig()
 {
     Draw(kKeyHeading, 0xFFFFFFFFu);
@@ -171,14 +120,6 @@ void DrawKeyConfig()
         Draw({{left, 0, left + 16, 16}, {400, top, 416, top + 16}}, 0xFFFFFFFFu);
     }
     if (keyConfigStep == 3) Draw(kConfirmation, 0xFFFFFFFFu);
-}
-
-void DrawMusicSelect()
-{
-    Draw(kMusicHeading, 0xFFFFFFFFu);
-    for (int choice = 0; choice < 3; ++choice) {
-        Draw(kMusicChoices[choice], RowColour(musicSelectCursor == choice));
-    }
 }
 
 void LoadKeyMap()
@@ -200,20 +141,4 @@ void SaveKeyMap()
                                 static_cast<long>(keyMap.button[1]), static_cast<long>(keyMap.button[2]));
     if (n < 0 || static_cast<size_t>(n) >= sizeof text) return;
     WriteDataFile(kKeyFile, text, static_cast<size_t>(n));
-}
-
-void LoadMusicChoice()
-{
-    FILE* file = LunaPath::Open(kMusicFile, "r");
-    if (!file) return;
-    ReadLongField(file, "%ld", &musicChoice);
-    std::fclose(file);
-}
-
-void SaveMusicChoice()
-{
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%ld", static_cast<long>(musicChoice));
-    if (n < 0 || static_cast<size_t>(n) >= sizeof text) return;
-    WriteDataFile(kMusicFile, text, static_cast<size_t>(n));
 }

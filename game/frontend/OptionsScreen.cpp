@@ -78,11 +78,6 @@ void ChangeRow(int row, int step)
     }
 }
 
-struct RipplePair {
-    float x0, y0;  // slot 0
-    float x1, y1;  // slot 1
-};
-
 // The two ends of each row's label, rows 1 to 7.
 constexpr RipplePair kRowRipples[7] = {
     {12, 60, 170, 60},  {15, 90, 140, 90},   {10, 120, 175, 120}, {10, 150, 140, 150},
@@ -91,11 +86,6 @@ constexpr RipplePair kRowRipples[7] = {
 
 // x of the frame-skip value ripples, values 0 to 9 (row 4, y 150).
 constexpr float kFrameSkipRippleX[10] = {280, 330, 360, 390, 420, 450, 480, 510, 540, 570};
-
-struct Picture {
-    LunaRect src;
-    LunaRect dst;
-};
 
 constexpr Picture kHeading = {{8, 1, 115, 33}, {8, 8, 115, 40}};
 
@@ -148,7 +138,7 @@ void Draw(const LunaRect& src, const LunaRect& dst, uint32_t colour)
 
 void Draw(const Picture& picture, uint32_t colour)
 {
-    Draw(picture.src, picture.dst, colour);
+    DrawScreenPicture(imgGameOptions, picture, colour, BlendType::Normal);
 }
 
 // Value 1 emphasises the second word; any other value the first.
@@ -221,9 +211,7 @@ void UpdateOptionsScreen()
 void SpawnOptionCursorRipples(int row)
 {
     if (row < OptionsRow::WindowMode || row > OptionsRow::Exit) return;
-    const RipplePair& ends = kRowRipples[row - 1];
-    PlaceRipple(0, BombKind::Lure, 5000 + GameRand() % 100, ends.x0, ends.y0);
-    PlaceRipple(1, BombKind::Lure, 5000 + GameRand() % 100, ends.x1, ends.y1);
+    PlaceCursorRipples(kRowRipples[row - 1]);
 }
 
 void SpawnOptionRipple(int row, int value)

@@ -5,6 +5,7 @@
 #include "FrontEndSupport.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/KeyConfig.h"
+#include "game/frontend/MusicSelect.h"
 #include "game/frontend/OptionsScreen.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "FrontEndSupport.h"
 #include "game/frontend/FrontEnd.h"
-#include "game/frontend/KeyConfig.h"
+#include "game/frontend/MusicSelect.h"
 
 namespace {
 
