@@ -1,0 +1,34 @@
+#!/bin/bash
+# The tree check finds each planted fault of the fixture tree, names its file and
+# line, and fails; the fixture's allowed forms (extern "C", reset words) pass.
+set -u
+check=$1
+fixture=$2
+out=$("$check" "$fixture" 2>&1)
+rc=$?
+status=0
+expect() {
+  if ! printf '%s\n' "$out" | grep -qF -- "$1"; then
+    echo "missing: $1"
+    status=1
+  fi
+}
+reject() {
+  if printf '%s\n' "$out" | grep -qF -- "$1"; then
+    echo "unexpected: $1"
+    status=1
+  fi
+}
+[ "$rc" -eq 1 ] || { echo "exit code $rc, expected 1"; status=1; }
+expect "game/Bad.cpp:6: extern declaration in a .cpp file"
+expect "game/Bad.cpp:2: SDL or system header in game/"
+expect "game/Bad.cpp:4: game/ includes a layer above it"
+expect "shell/Reach.cpp:2: SDL or system header in shell/"
+expect "shell/Reach.cpp:3: include climbs out of its folder"
+expect "shell/Reach.cpp:4: shell/ includes a layer above it"
+expect "game/state/GameState.cpp: forgotten is not reset by ResetGameState"
+reject "Bad.cpp:8"
+reject "kept is not reset"
+expect "check_tree: 7 fault(s)"
+[ "$status" -eq 0 ] || printf 'output was:\n%s\n' "$out"
+exit $status
