@@ -1,11 +1,15 @@
-// The title sequence through the real frame loop, frame by frame. Frames are
-// counted from 0, the first frame of the logo fade-in; "in frame n" means the
-// state after the n-th loop iteration's update.
+// The title sequence through the real frame loop, frame by frame, on the
+// scenario harness. Frames are counted from 0, the first frame of the logo
+// fade-in; "in frame n" means the state after the n-th loop iteration's update.
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "FrontEndSupport.h"
-#include "game/Main.h"
+#include "Scenario.h"
+#include "game/state/GameState.h"
 #include "luna/Luna.h"
 
 namespace {
@@ -17,19 +21,36 @@ struct Snapshot {
 
 bool TitleMusicStarted()
 {
-    return std::strcmp(currentMusicPath, musicPaths[MusicTrack::Title]) == 0;
+    return currentMusic != nullptr && std::strcmp(currentMusicPath, musicPaths[MusicTrack::Title]) == 0;
 }
 
-// Runs the loop for the given number of frames; zDown[f] holds Z in frame f.
-std::vector<Snapshot> RunTitle(int frames, const std::vector<bool>& zDown = {})
+// Z held in the frames where zDown[f] is set, as runs of held frames.
+std::vector<ScenarioKey> ZKeys(const std::vector<bool>& zDown)
+{
+    std::vector<ScenarioKey> keys;
+    for (int f = 0; f < static_cast<int>(zDown.size()); ++f) {
+        if (!zDown[f]) continue;
+        if (!keys.empty() && keys.back().to == f) keys.back().to = f + 1;
+        else keys.push_back({DIK_Z, f, f + 1});
+    }
+    return keys;
+}
+
+// Runs the loop for the given number of frames from program start; zDown[f]
+// holds Z in frame f. Each frame's title state lands in the returned snapshots.
+std::vector<Snapshot> RunTitle(int frames, const std::vector<bool>& zDown = {}, Scenario scenario = {})
 {
     std::vector<Snapshot> shots;
-    for (int frame = 0; frame < frames; ++frame) {
-        const bool down = frame < static_cast<int>(zDown.size()) && zDown[frame];
-        LunaTest::SetKey(DIK_Z, down);
-        EXPECT_TRUE(RunFrame()) << "frame " << frame;
+    scenario.name = scenario.name.empty() ? "title" : scenario.name;
+    scenario.frames = frames;
+    scenario.keys = ZKeys(zDown);
+    auto extra = scenario.afterFrame;
+    scenario.afterFrame = [&shots, extra](int frame) {
         shots.push_back({titlePhase, logoAlpha, noticeAlpha, titleAlpha, menuAlpha, TitleMusicStarted()});
-    }
+        if (extra) extra(frame);
+    };
+    RunScenario(scenario);
+    EXPECT_EQ(static_cast<int>(shots.size()), frames) << "the window closed early";
     return shots;
 }
 
@@ -55,11 +76,32 @@ void ExpectCheckpoints(const std::vector<Snapshot>& shots, const std::vector<Che
 
 using namespace TitlePhase;
 
-class TitleTimelineTest : public FrontEndTest {};
+class TitleTimelineTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetGameState(); }
+};
 
 TEST_F(TitleTimelineTest, WithoutInputEveryPhaseTakesItsFullLength)
 {
-    const std::vector<Snapshot> shots = RunTitle(900);
+    Scenario scenario;
+    scenario.name = "title-timeline";
+    scenario.checkpoints = {{0, "logo-begins"},        {84, "logo-full"},         {85, "logo-hold"},
+                            {256, "logo-fades"},       {341, "notice-begins"},    {426, "notice-hold"},
+                            {597, "notice-fades"},     {682, "title-and-music"},  {809, "menu-begins"},
+                            {872, "menu-full"},        {899, "last"}};
+    std::string text;
+    const std::vector<Snapshot> shots = [&] {
+        std::vector<Snapshot> recorded;
+        scenario.frames = 900;
+        scenario.afterFrame = [&recorded](int) {
+            recorded.push_back({titlePhase, logoAlpha, noticeAlpha, titleAlpha, menuAlpha, TitleMusicStarted()});
+        };
+        text = RunScenario(scenario);
+        return recorded;
+    }();
+    ASSERT_EQ(shots.size(), 900u);
+    // The same run, table by table and frame by frame, as reviewed in its file.
+    EXPECT_EQ(CheckScenarioFile("title-timeline", text), "");
     ExpectCheckpoints(shots, {
         {0, {LogoFadeIn, 3, 0, 0, 0, false}},
         // 3 a frame gives exactly 255 in frame 84; the clamp and the hold come in
@@ -152,12 +194,18 @@ TEST_F(TitleTimelineTest, TheTitleFadeInCannotBeSkipped)
 
 TEST_F(TitleTimelineTest, TheMusicFileIsReadInTheFirstFrameOnly)
 {
-    WriteGameFile(".\\data\\music.vsx", "2");
-    RunTitle(1);
-    EXPECT_EQ(musicChoice, 2);
-    // Not read again, also not when the notice restarts the counter.
-    WriteGameFile(".\\data\\music.vsx", "1");
-    RunTitle(400);
+    Scenario scenario;
+    scenario.files = {{"data/music.vsx", "2"}};
+    scenario.afterFrame = [](int frame) {
+        if (frame != 0) return;
+        EXPECT_EQ(musicChoice, 2);
+        // Not read again, also not when the notice restarts the counter.
+        std::FILE* file = std::fopen("data/music.vsx", "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("1", file);
+        std::fclose(file);
+    };
+    RunTitle(401, {}, scenario);
     EXPECT_EQ(musicChoice, 2);
 }
 
