@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "game/audio/Audio.h"
+#include "game/ending/Ending.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/KeyConfig.h"
 #include "game/play/Play.h"
@@ -91,7 +92,13 @@ void UpdateScene()
         if (scene == Scene::Play) UpdatePlay();
         break;
     case Scene::Play:
+        // A run that has just finished has its first ending frame in this same
+        // iteration.
         UpdatePlay();
+        if (scene == Scene::Ending) UpdateEnding();
+        break;
+    case Scene::Ending:
+        UpdateEnding();
         break;
     default:
         break;
@@ -139,6 +146,9 @@ void DrawFrame()
         break;
     case Scene::Play:
         DrawGame();
+        break;
+    case Scene::Ending:
+        DrawEnding();
         break;
     default:
         break;

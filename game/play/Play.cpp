@@ -4,6 +4,8 @@
 #include "game/play/Play.h"
 
 #include "game/draw/Draw.h"
+#include "game/effects/LifeOrbs.h"
+#include "game/hud/Hud.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/run/Run.h"
 #include "game/state/GameState.h"
@@ -29,6 +31,10 @@ void UpdatePlay()
     if (playerDead == 0) {
         spawnFrames += 1;
     }
+
+    UpdateLifeOrbs();
+    AdvanceWave();
+    UpdateStageTimer();
 }
 
 void DrawGame()
@@ -38,6 +44,10 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    DrawLifeOrbs();
     DrawFrameOverlay(0x80FFFFFFu);
+    DrawHud();
+    if (stageFrames < 256) DrawStagePlate();
+    if (gameOver == 1) DrawGameOverPlate();
 }
 

@@ -1,7 +1,9 @@
-// Starting a run from the title menu, with the best times read from the time file,
-// and the set-up that completes it once the first wave is read.
+// A run: its start from the title menu with the best times read from the time
+// file, the set-up once the first wave is read, the waves and stages in order
+// with their music, the stage timer, and the end with the best times kept.
 #include "game/run/Run.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "shell/DataFile.h"
@@ -36,6 +38,8 @@ void StartNewGame()
 
     lives = 20;
     lifeGauge = 0;
+    // Every run begins protected, not only the first after start-up.
+    spawnFrames = 0;
     playerDead = 0;
     deathTimer = 0;
     gameOver = 0;
@@ -48,7 +52,12 @@ void LoadBestTimes()
     bestTimes[8] = 96000;
     FILE* file = LunaPath::Open(".\\data\\time.vsx", "r");
     if (!file) return;
-    for (int32_t& time : bestTimes) ReadLongField(file, "%ld\n", &time);
+    for (int entry = 0; entry < kTimeSlots; ++entry) {
+        int32_t time = 0;
+        if (ReadLongField(file, "%ld\n", &time) != 1) break;
+        // A negative time has no digits to show: the entry stays unrecorded.
+        if (time >= 0) bestTimes[entry] = time;
+    }
     std::fclose(file);
 }
 
@@ -71,4 +80,86 @@ void SetUpNewGame()
         bomb.state = 0;
         bomb.x = bomb.y = bomb.vx = bomb.vy = 0.0f;
     }
+}
+
+namespace {
+
+bool IsBossWave(int32_t w)
+{
+    return w == 3 || w == 9 || w == 13 || w == 18 || w == 26 || w == 29 || w == 31;
+}
+
+}  // namespace
+
+void AdvanceWave()
+{
+    int remaining = 0;
+    for (const Enemy& enemy : enemies) {
+        if (enemy.active == 1 || enemy.pending == 1) remaining += 1;
+    }
+    if (remaining != 0) return;
+    if (wave == 39) {
+        FinishRun();
+        return;
+    }
+
+    waveLoadRequest = 1;
+    const int32_t finished = wave;
+    wave += 1;
+    // The next stage's music comes with the wave after a boss wave.
+    if (IsBossWave(finished)) {
+        stage += 1;
+        stageFrames = 0;
+        PlayMusic(StageMusicTrack(musicChoice));
+    }
+    if (IsBossWave(wave)) PlayMusic(MusicTrack::Boss);
+    if (wave == 39) PlayMusic(MusicTrack::LastBoss);
+}
+
+void FinishRun()
+{
+    if (finalWaveCleared == 0) {
+        finalWaveCleared = 1;
+        clearTimer = 0;
+        StopMusic();
+    }
+    clearTimer += 1;
+    if (clearTimer <= 500) return;
+    SaveBestTimes();
+    PlayMusic(MusicTrack::Ending);
+    scene = Scene::Ending;
+    endingStep = 0;
+}
+
+void SaveBestTimes()
+{
+    // In 64 bits: the best times come from a file the player can edit.
+    int64_t runTotal = 0;
+    int64_t bestTotal = 0;
+    for (int entry = 0; entry < 8; ++entry) {
+        runTotal += runTimes[entry];
+        bestTotal += bestTimes[entry];
+    }
+    if (!(runTotal < bestTotal)) return;
+
+    char text[kTimeSlots * 24];
+    size_t length = 0;
+    for (int32_t time : runTimes) {
+        const int n = std::snprintf(text + length, sizeof text - length, "%ld\r\n", static_cast<long>(time));
+        if (n < 0 || static_cast<size_t>(n) >= sizeof text - length) return;
+        length += static_cast<size_t>(n);
+    }
+    WriteDataFile(".\\data\\time.vsx", text, length);
+}
+
+void UpdateStageTimer()
+{
+    if (gameFrames % 6 == 0 && stage >= 0 && stage < 8) {
+        runTimes[stage] = runTimes[stage] + 1 > 12000 ? 12000 : runTimes[stage] + 1;
+    }
+    int64_t total = 0;
+    for (int entry = 0; entry < 8; ++entry) total += runTimes[entry];
+    runTimes[8] = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+    gameFrames += 1;
+    stageFrames += 1;
 }

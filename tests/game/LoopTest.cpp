@@ -362,8 +362,9 @@ TEST_F(LoopTest, ThePlaySceneDrawsTheMeshThenTheFrameOverlayWithTheCamera)
         playerBody[0].y = c.y;
         LunaTest::ClearDrawLog();
         RunFrame();
-        // The 5,295 strands of the game mesh come first, the overlay over them.
-        ASSERT_EQ(LunaTest::DrawLogCount(), 5296);
+        // The 5,295 strands of the game mesh come first, the overlay over them,
+        // then the HUD and the plates.
+        ASSERT_GT(LunaTest::DrawLogCount(), 5296);
         EXPECT_STREQ(LunaTest::DrawLog()[0].entry, "sword");
         const LunaTest::DrawRecord& draw = LunaTest::DrawLog()[5295];
         EXPECT_STREQ(draw.entry, "waku");
