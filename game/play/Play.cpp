@@ -7,12 +7,17 @@
 #include "game/effects/LifeOrbs.h"
 #include "game/hud/Hud.h"
 #include "game/mesh/MeshDraw.h"
+#include "game/player/Pause.h"
 #include "game/run/Run.h"
 #include "game/state/GameState.h"
 
 void UpdatePlay()
 {
-    if (paused == 1) return;  // the pause update alone runs while paused
+    // The pause update alone runs while paused.
+    if (paused == 1) {
+        UpdatePause();
+        return;
+    }
 
     // The wave load: the first wave's request completes the game's set-up.
     if (waveLoadRequest == 1) {
@@ -49,5 +54,6 @@ void DrawGame()
     DrawHud();
     if (stageFrames < 256) DrawStagePlate();
     if (gameOver == 1) DrawGameOverPlate();
+    if (paused == 1) DrawPausePanel();
 }
 

@@ -24,11 +24,12 @@ TEST_F(PlayUpdateTest, WhilePausedNothingElseOfPlayRuns)
     paused = 1;
     pausePanelSize = 100;
     spawnFrames = 7;
-    PressC(0);
+    PressC(1);
     stageFrames = 50;
     UpdatePlay();
     EXPECT_EQ(paused, 1);
-    EXPECT_EQ(pausePanelSize, 100);
+    // Only the panel grows; the C press is the pause update's own.
+    EXPECT_EQ(pausePanelSize, 110);
     EXPECT_EQ(spawnFrames, 7);
 }
 
