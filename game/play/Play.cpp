@@ -5,6 +5,7 @@
 
 #include "game/draw/Draw.h"
 #include "game/effects/LifeOrbs.h"
+#include "game/enemies/EnemyShots.h"
 #include "game/hud/Hud.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/player/Pause.h"
@@ -38,6 +39,7 @@ void UpdatePlay()
     }
 
     UpdateLifeOrbs();
+    UpdateEnemyShots();
     AdvanceWave();
     UpdateStageTimer();
 }
@@ -49,6 +51,7 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    DrawEnemyShots();
     DrawLifeOrbs();
     DrawFrameOverlay(0x80FFFFFFu);
     DrawHud();
