@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyShots.h"
 #include "game/hud/Hud.h"
 #include "game/mesh/MeshDraw.h"
+#include "game/player/Contacts.h"
 #include "game/player/Pause.h"
 #include "game/run/Run.h"
 #include "game/state/GameState.h"
@@ -36,7 +37,9 @@ void UpdatePlay()
     // in this frame still throws a bomb pressed in this frame.
     if (playerDead == 0) {
         spawnFrames += 1;
+        CheckPlayerHits();
     }
+    UpdatePlayerDeath();
 
     UpdateLifeOrbs();
     UpdateEnemyShots();
