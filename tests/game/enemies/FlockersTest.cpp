@@ -1,0 +1,131 @@
+// The flock step: the pull to the head, cohesion, the 576 boundary between
+// separation and attraction, a flock with no near member, kinds that do not mix,
+// the wobble's phase by slot, and the ShyFlocker's flight from bombs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "game/enemies/Flockers.h"
+
+namespace {
+
+class FlockersTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        // The head far to the right, so its pull is +0.25 on x.
+        playerBody[0].x = 10000.0f;
+        playerBody[0].y = 200.0f;
+    }
+    Enemy& Flocker(int slot, int kind, float x, float y)
+    {
+        Enemy& e = enemies[slot];
+        e = Enemy{};
+        e.active = 1;
+        e.kind = kind;
+        e.age = 200;
+        e.x = x;
+        e.y = y;
+        return e;
+    }
+};
+
+TEST_F(FlockersTest, AloneAFlockerFliesAtTheHead)
+{
+    Enemy& e = Flocker(4, EnemyKind::Flocker, 100.0f, 200.0f);
+    Flocker(5, EnemyKind::ShyFlocker, 101.0f, 200.0f);   // other kinds are no members
+    Flocker(6, EnemyKind::WobbleFlocker, 99.0f, 200.0f);
+    enemies[7] = enemies[4];
+    enemies[7].active = 0;
+    enemies[7].pending = 1;  // nor is a pending one of its kind
+    UpdateFlocker(4);
+    EXPECT_EQ(e.vx, 0.25f);
+    EXPECT_EQ(e.vy, 0.0f);
+    EXPECT_EQ(e.heading, 1.57f);
+}
+
+TEST_F(FlockersTest, TheNearestMemberRepelsInside24PixelsAndAttractsBeyond)
+{
+    struct {
+        float dx;
+        float vx;  // pull + cohesion + separation (-0.5) or attraction (+0.125)
+    } const cases[] = {
+        {23.9f, 0.25f + 0.125f - 0.5f},  // d2 571.2
+        {24.0f, 0.25f + 0.125f + 0.125f},  // d2 576: no longer separation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        Enemy& e = Flocker(0, EnemyKind::Flocker, 100.0f, 200.0f);
+        Flocker(1, EnemyKind::Flocker, 100.0f + c.dx, 200.0f);
+        UpdateFlocker(0);
+        EXPECT_FLOAT_EQ(e.vx, c.vx);
+    }
+}
+
+TEST_F(FlockersTest, MembersFarAwayGiveCohesionOnly)
+{
+    // 400 pixels apart: no member is near enough to be the nearest.
+    Enemy& e = Flocker(0, EnemyKind::Flocker, 100.0f, 200.0f);
+    Flocker(1, EnemyKind::Flocker, 500.0f, 200.0f);
+    UpdateFlocker(0);
+    EXPECT_FLOAT_EQ(e.vx, 0.25f + 0.125f);
+}
+
+TEST_F(FlockersTest, OnTopOfItsMemberAFlockerIsPushedTowardsMinusX)
+{
+    Enemy& e = Flocker(0, EnemyKind::Flocker, 100.0f, 200.0f);
+    Flocker(1, EnemyKind::Flocker, 100.0f, 200.0f);
+    UpdateFlocker(0);
+    EXPECT_FLOAT_EQ(e.vx, 0.25f + 0.125f - 0.5f);
+}
+
+TEST_F(FlockersTest, NeighbouringSlotsWobbleATenthOfARadianApart)
+{
+    for (int slot : {5, 6}) {
+        Enemy& e = Flocker(slot, EnemyKind::WobbleFlocker, 100.0f, 200.0f + 400.0f * (slot - 5));
+        e.age = 195;
+    }
+    enemies[6].active = 0;  // measure each alone
+    UpdateWobbleFlocker(5);
+    enemies[5].active = 0;
+    enemies[6].active = 1;
+    enemies[6].y = 200.0f;
+    UpdateWobbleFlocker(6);
+    EXPECT_FLOAT_EQ(enemies[5].vy, sinf(20.0f) * 0.5f);
+    EXPECT_FLOAT_EQ(enemies[6].vy, sinf(static_cast<float>(201) / 10.0f) * 0.5f);
+}
+
+TEST_F(FlockersTest, AShyFlockerFleesTheNearestBombAndTheMeanOfMany)
+{
+    struct {
+        const char* label;
+        int bombsOut;
+        float nearestDx;  // the first bomb, to the right
+        float vx;
+    } const cases[] = {
+        // 50 pixels: 1024 does not exceed 2500, so only the nearest is fled.
+        {"one bomb at 50", 1, 50.0f, 0.25f - 0.25f},
+        // 20 pixels: both the mean and the nearest.
+        {"one bomb at 20", 1, 20.0f, 0.25f - 0.5f},
+        // A second bomb far to the right: 4096 exceeds 2500, the mean joins.
+        {"two bombs", 2, 50.0f, 0.25f - 0.25f - 0.25f},
+        // All ten out, all far: the mean alone.
+        {"ten far bombs", 10, 400.0f, 0.25f - 0.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (Bomb& b : bombs) b.active = 0;
+        Enemy& e = Flocker(0, EnemyKind::ShyFlocker, 100.0f, 200.0f);
+        for (int i = 0; i < c.bombsOut; ++i) {
+            bombs[i].active = 1;
+            bombs[i].x = 100.0f + c.nearestDx + 100.0f * i;
+            bombs[i].y = 200.0f;
+        }
+        UpdateShyFlocker(0);
+        EXPECT_FLOAT_EQ(e.vx, c.vx);
+    }
+}
+
+}  // namespace
