@@ -1,0 +1,143 @@
+// Worms: who is a head and who a segment, the segment's place 24 pixels behind,
+// the heads' steering and shots, and a worm split by a killed member.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "game/enemies/Worms.h"
+#include "game/state/GameRandom.h"
+
+namespace {
+
+class WormsTest : public PlayTest {
+protected:
+    Enemy& Member(int slot, int kind, float x, float y)
+    {
+        Enemy& e = enemies[slot];
+        e = Enemy{};
+        e.active = 1;
+        e.kind = kind;
+        e.age = 200;
+        e.x = x;
+        e.y = y;
+        return e;
+    }
+    int Shots()
+    {
+        int n = 0;
+        for (const EnemyShot& s : enemyShots) n += s.active;
+        return n;
+    }
+};
+
+TEST_F(WormsTest, ASegmentIsPut24PixelsBehindTheMemberBeforeIt)
+{
+    struct {
+        float dx;       // the segment's offset from the member before it, on x
+        float xAfter;   // where the step puts it
+    } const cases[] = {
+        {-40.0f, 76.0f},  // 40 behind: moved 16 towards it
+        {-10.0f, 76.0f},  // 10 behind: moved 14 away from it
+        {0.0f, 76.0f},    // on top: a = 0, put 24 towards minus x
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        Member(7, EnemyKind::ChasingWorm, 100.0f, 200.0f);
+        Enemy& s = Member(8, EnemyKind::ChasingWorm, 100.0f + c.dx, 200.0f);
+        UpdateChasingWorm(8);
+        EXPECT_FLOAT_EQ(s.x, c.xAfter);
+        EXPECT_FLOAT_EQ(s.y, 200.0f);
+    }
+}
+
+TEST_F(WormsTest, WhoLeads)
+{
+    playerBody[0].x = 100.0f;
+    playerBody[0].y = 500.0f;  // straight below: a chasing head pulls down
+    struct {
+        const char* label;
+        int slot;
+        int beforeKind;
+        int beforeActive;
+    } const cases[] = {
+        {"slot 0 has no member before it", 0, -1, 0},
+        {"a ShootingWorm before a ChasingWorm", 5, EnemyKind::ShootingWorm, 1},
+        {"a member before it still waiting", 5, EnemyKind::ChasingWorm, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.slot > 0) {
+            Member(c.slot - 1, c.beforeKind, 100.0f, 100.0f);
+            enemies[c.slot - 1].active = c.beforeActive;
+        }
+        Enemy& e = Member(c.slot, EnemyKind::ChasingWorm, 100.0f, 124.0f);
+        UpdateChasingWorm(c.slot);
+        // A head chases (+0.25 down) and keeps its place; a segment would have moved.
+        EXPECT_FLOAT_EQ(e.vy, 0.25f);
+        EXPECT_EQ(e.y, 124.0f);
+        EXPECT_FLOAT_EQ(e.heading, 1.5707964f);
+    }
+}
+
+TEST_F(WormsTest, HeadsFireAtAge150AndEvery300Frames)
+{
+    struct {
+        int kind;
+        int age;
+        int shots;
+        int shotKind;
+    } const cases[] = {
+        {EnemyKind::ShootingWorm, 149, 0, 0}, {EnemyKind::ShootingWorm, 150, 1, ShotKind::Plain},
+        {EnemyKind::ShootingWorm, 450, 1, ShotKind::Plain}, {EnemyKind::CirclingWorm, 750, 1, ShotKind::Drag},
+        {EnemyKind::ChasingWorm, 150, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        for (EnemyShot& s : enemyShots) s.active = 0;
+        Enemy& e = Member(0, c.kind, 300.0f, 200.0f);
+        e.age = c.age;
+        if (c.kind == EnemyKind::ShootingWorm) UpdateShootingWorm(0);
+        else if (c.kind == EnemyKind::ChasingWorm) UpdateChasingWorm(0);
+        else UpdateCirclingWorm(0);
+        ASSERT_EQ(Shots(), c.shots);
+        if (c.shots == 0) continue;
+        EXPECT_EQ(enemyShots[0].kind, c.shotKind);
+        // Along the head's new heading, the direction of its velocity.
+        EXPECT_EQ(enemyShots[0].heading, e.heading);
+        EXPECT_EQ(e.heading, atan2f(e.vy, e.vx));
+    }
+}
+
+TEST_F(WormsTest, TheCirclingHeadTurnsOneWayByADrawnAmount)
+{
+    SeedGameRand(3);
+    Enemy& e = Member(0, EnemyKind::CirclingWorm, 300.0f, 200.0f);
+    e.heading = 1.0f;
+    e.vx = 0.0f;
+    e.vy = 0.0f;
+    SeedGameRand(3);
+    const int r = GameRand() % 200 + 200;
+    SeedGameRand(3);
+    UpdateCirclingWorm(0);
+    const float turned = static_cast<float>(1.0 + 3.14 / r);
+    EXPECT_FLOAT_EQ(e.vx, cosf(turned) * 0.5f);
+    EXPECT_EQ(GameRandDraws(), 1u);
+}
+
+TEST_F(WormsTest, KillingTheMiddleMemberSplitsTheWorm)
+{
+    for (int i = 0; i < 5; ++i) Member(10 + i, EnemyKind::ShootingWorm, 300.0f - 24.0f * i, 200.0f);
+    enemies[12].active = 0;  // killed
+    SeedGameRand(1);
+    const float x13 = enemies[13].x;
+    for (int slot : {10, 11, 13, 14}) UpdateShootingWorm(slot);
+    // 11 follows 10; 13 leads (kept its place, one draw); 14 follows 13.
+    EXPECT_EQ(enemies[13].x, x13);
+    const Enemy& lead = enemies[13];
+    EXPECT_FLOAT_EQ(enemies[14].vx, (0.0f - lead.vx / 100.0f) + cosf(0.0f + 0.0f - lead.heading) / 3.0f);
+    // Only the two heads drew.
+    EXPECT_EQ(GameRandDraws(), 2u);
+}
+
+}  // namespace
