@@ -4,19 +4,19 @@
 #include "game/play/Play.h"
 
 #include "game/draw/Draw.h"
+#include "game/enemies/Enemies.h"
+#include "game/mesh/MeshDamage.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/run/Run.h"
+#include "game/run/StageLoader.h"
 #include "game/state/GameState.h"
 
 void UpdatePlay()
 {
     if (paused == 1) return;  // the pause update alone runs while paused
 
-    // The wave load: the first wave's request completes the game's set-up.
-    if (waveLoadRequest == 1) {
-        waveLoadRequest = 0;
-        if (wave == 0) SetUpNewGame();
-    }
+    // A wave file that cannot be read ends the run on the title: nothing more of play.
+    if (waveLoadRequest == 1 && !LoadWave()) return;
 
     // Pause entry: the rest of this update still runs.
     const InputPair& pause = input.pair[InputSignal::ActionC];
@@ -29,6 +29,9 @@ void UpdatePlay()
     if (playerDead == 0) {
         spawnFrames += 1;
     }
+
+    UpdateEnemies();
+    ApplyMeshDamage();
 }
 
 void DrawGame()
@@ -38,6 +41,7 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    DrawEnemies();
     DrawFrameOverlay(0x80FFFFFFu);
 }
 
