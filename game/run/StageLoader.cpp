@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "game/audio/Audio.h"
 #include "game/enemies/EnemyKinds.h"
@@ -131,8 +132,10 @@ bool LoadWave()
 
     char path[100];
     std::snprintf(path, sizeof path, ".\\stage\\stage_sta%d.vsx", static_cast<int>(wave));
-    char shown[128];
-    if (!LunaPath::ToNative(path, shown, sizeof shown)) std::snprintf(shown, sizeof shown, "%s", path);
+    // The messages name the file as it lies in the program folder.
+    char native[128];
+    if (!LunaPath::ToNative(path, native, sizeof native)) std::snprintf(native, sizeof native, "%s", path);
+    const char* shown = std::strncmp(native, "./", 2) == 0 ? native + 2 : native;
 
     FILE* file = LunaPath::Open(path, "r");
     if (file == nullptr) {

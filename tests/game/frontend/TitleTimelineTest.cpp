@@ -2,6 +2,7 @@
 // counted from 0, the first frame of the logo fade-in; "in frame n" means the
 // state after the n-th loop iteration's update.
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "FrontEndSupport.h"
@@ -138,6 +139,9 @@ TEST_F(TitleTimelineTest, PressDuringTheNoticeFadeInFadesOutFromTheAlphaReached)
 
 TEST_F(TitleTimelineTest, TheTitleFadeInCannotBeSkipped)
 {
+    // Start loads wave 0 in the same frame: the run needs its wave file.
+    std::filesystem::create_directory("stage");
+    WriteGameFile(".\\stage\\stage_sta0.vsx", "0,\n");
     // Z pressed every other frame from the title's start on.
     std::vector<bool> z(900, false);
     for (int f = 682; f < 900; f += 2) z[f] = true;
