@@ -5,12 +5,15 @@
 
 #include "game/draw/Draw.h"
 #include "game/effects/LifeOrbs.h"
+#include "game/enemies/Enemies.h"
 #include "game/enemies/EnemyShots.h"
 #include "game/hud/Hud.h"
+#include "game/mesh/MeshDamage.h"
 #include "game/mesh/MeshDraw.h"
 #include "game/player/Contacts.h"
 #include "game/player/Pause.h"
 #include "game/run/Run.h"
+#include "game/run/StageLoader.h"
 #include "game/state/GameState.h"
 
 void UpdatePlay()
@@ -21,11 +24,8 @@ void UpdatePlay()
         return;
     }
 
-    // The wave load: the first wave's request completes the game's set-up.
-    if (waveLoadRequest == 1) {
-        waveLoadRequest = 0;
-        if (wave == 0) SetUpNewGame();
-    }
+    // A wave file that cannot be read ends the run on the title: nothing more of play.
+    if (waveLoadRequest == 1 && !LoadWave()) return;
 
     // Pause entry: the rest of this update still runs.
     const InputPair& pause = input.pair[InputSignal::ActionC];
@@ -41,8 +41,10 @@ void UpdatePlay()
     }
     UpdatePlayerDeath();
 
+    UpdateEnemies();
     UpdateLifeOrbs();
     UpdateEnemyShots();
+    ApplyMeshDamage();
     AdvanceWave();
     UpdateStageTimer();
 }
@@ -54,6 +56,7 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    DrawEnemies();
     DrawEnemyShots();
     DrawLifeOrbs();
     DrawFrameOverlay(0x80FFFFFFu);

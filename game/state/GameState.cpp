@@ -35,6 +35,7 @@ int32_t musicSelectOpen;
 int32_t musicSelectCursor;
 int32_t musicChoice;
 int32_t waveLoadRequest;
+int32_t childCursor;
 int32_t wave;
 int32_t stage;
 int32_t stageFrames;
@@ -97,6 +98,7 @@ void ResetGameState()
     keyConfigOpen = keyConfigStep = keyConfigDelay = 0;
     musicSelectOpen = musicSelectCursor = musicChoice = 0;
     waveLoadRequest = wave = stage = stageFrames = gameFrames = 0;
+    childCursor = 0;
     lives = lifeGauge = spawnFrames = 0;
     playerDead = deathTimer = gameOver = gameOverTimer = 0;
     paused = pauseCursor = pausePanelSize = pausePanelAlpha = 0;

@@ -279,6 +279,7 @@ extern int32_t musicSelectOpen;  // 0, 1
 extern int32_t musicSelectCursor;  // 0 to 2
 extern int32_t musicChoice;      // 0 to 2: stage music MusicTrack::StageA + musicChoice
 extern int32_t waveLoadRequest;  // 1 makes the next play update load `wave`
+extern int32_t childCursor;      // first slot of the next boss row's children: 100 at each load, +50 a boss row
 extern int32_t wave;             // 0 to 39
 extern int32_t stage;            // 0 to 7
 extern int32_t stageFrames;      // frames since the stage began

@@ -346,6 +346,9 @@ TEST_F(LoopTest, ThePlaySceneDrawsTheMeshThenTheFrameOverlayWithTheCamera)
 {
     Start("1,0,0,0,0,");
     scene = Scene::Play;
+    // An enemy that never appears keeps the wave (and the play scene) going.
+    enemies[299].pending = 1;
+    enemies[299].appearDelay = 1000000;
     LunaTest::SetDrawLog(true);
     struct {
         float x, y;

@@ -13,8 +13,16 @@ protected:
     {
         ResetGameState();
         scene = Scene::Play;
+        HoldWave();
     }
     void TearDown() override { ResetGameState(); }
+
+    // An enemy that never appears keeps the wave from being cleared.
+    static void HoldWave()
+    {
+        enemies[299].pending = 1;
+        enemies[299].appearDelay = 1000000;
+    }
 
     void PressC(int before) { input.pair[InputSignal::ActionC] = InputPair{1, before}; }
 };
@@ -49,6 +57,7 @@ TEST_F(PlayUpdateTest, PauseEntryNeedsAPressAfterTwentyFramesWhileAlive)
         SCOPED_TRACE(c.label);
         ResetGameState();
         scene = Scene::Play;
+        HoldWave();
         PressC(c.before);
         stageFrames = c.stageFramesNow;
         playerDead = c.dead;

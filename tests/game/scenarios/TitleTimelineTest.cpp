@@ -180,6 +180,7 @@ TEST_F(TitleTimelineTest, PressDuringTheNoticeFadeInFadesOutFromTheAlphaReached)
 
 TEST_F(TitleTimelineTest, TheTitleFadeInCannotBeSkipped)
 {
+    // Start loads wave 0, from the shipped file, in the same frame.
     // Z pressed every other frame from the title's start on.
     std::vector<bool> z(900, false);
     for (int f = 682; f < 900; f += 2) z[f] = true;
