@@ -9,6 +9,9 @@
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
+#include "game/enemies/Flockers.h"
+#include "game/enemies/Shooters.h"
+#include "game/enemies/Worms.h"
 #include "game/enemies/Wanderers.h"
 #include "game/state/GameState.h"
 
@@ -25,6 +28,33 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::Hopper:
         UpdateHopper(slot);
+        break;
+    case EnemyKind::Flocker:
+        UpdateFlocker(slot);
+        break;
+    case EnemyKind::ShyFlocker:
+        UpdateShyFlocker(slot);
+        break;
+    case EnemyKind::WobbleFlocker:
+        UpdateWobbleFlocker(slot);
+        break;
+    case EnemyKind::Sniper:
+        UpdateSniper(slot);
+        break;
+    case EnemyKind::CrossShooter:
+        UpdateCrossShooter(slot);
+        break;
+    case EnemyKind::FanShooter:
+        UpdateFanShooter(slot);
+        break;
+    case EnemyKind::ShootingWorm:
+        UpdateShootingWorm(slot);
+        break;
+    case EnemyKind::ChasingWorm:
+        UpdateChasingWorm(slot);
+        break;
+    case EnemyKind::CirclingWorm:
+        UpdateCirclingWorm(slot);
         break;
     default:
         break;
