@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "game/audio/Audio.h"
+#include "game/bosses/ArmBoss.h"
+#include "game/bosses/SnakeBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
@@ -28,6 +30,18 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::Hopper:
         UpdateHopper(slot);
+        break;
+    case EnemyKind::SnakeBoss:
+        UpdateSnakeBoss(slot);
+        break;
+    case EnemyKind::SnakeLink:
+        UpdateSnakeLink(slot);
+        break;
+    case EnemyKind::ArmBoss:
+        UpdateArmBoss(slot);
+        break;
+    case EnemyKind::ArmLink:
+        UpdateArmLink(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

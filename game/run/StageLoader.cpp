@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "game/audio/Audio.h"
+#include "game/bosses/ArmBoss.h"
+#include "game/bosses/SnakeBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
 #include "game/run/WaveFile.h"
@@ -53,6 +55,12 @@ void SetUpRow(int slot, const WaveRow& row)
 void LayOutChildren(int bossSlot)
 {
     switch (enemies[bossSlot].kind) {
+    case EnemyKind::SnakeBoss:
+        LayOutSnakeLinks(bossSlot);
+        break;
+    case EnemyKind::ArmBoss:
+        LayOutArmLinks(bossSlot);
+        break;
     default:
         break;
     }
