@@ -98,8 +98,14 @@ public:
         if (char* made = mkdtemp(pattern)) path_ = made;
         previous_ = fs::current_path();
         std::error_code ignored;
+        bool ownStage = false;
+        for (const auto& file : files) ownStage = ownStage || file.first.rfind("stage/", 0) == 0;
         for (const char* name : {"image", "sound", "music", "stage", "libAyame.so"}) {
             const fs::path source = fs::path(VESPRA_PROGRAM_DIR) / name;
+            if (ownStage && std::strcmp(name, "stage") == 0) {
+                fs::create_directory(fs::path(path_) / name, ignored);
+                continue;
+            }
             if (fs::exists(source)) fs::create_symlink(source, fs::path(path_) / name, ignored);
         }
         fs::create_directory(fs::path(path_) / "data", ignored);
@@ -213,7 +219,15 @@ std::string RunScenario(const Scenario& scenario)
         }
         const bool running = RunFrame();
 
-        const auto sums = Checksums();
+        auto sums = Checksums();
+        if (!scenario.tables.empty()) {
+            std::vector<std::pair<std::string, uint32_t>> chosen;
+            for (const auto& sum : sums) {
+                for (const std::string& name : scenario.tables)
+                    if (sum.first == name) chosen.push_back(sum);
+            }
+            sums = chosen;
+        }
         std::string changed;
         for (size_t i = 0; i < sums.size(); ++i) {
             if (last.empty() || last[i].second != sums[i].second) {

@@ -28,8 +28,12 @@ struct Scenario {
     std::vector<ScenarioKey> keys;
     std::vector<ScenarioCheckpoint> checkpoints;
     // Files written into the program folder before start-up (relative path with
-    // '/', content), over the shipped data files.
+    // '/', content), over the shipped data files. Any file under stage/ puts a
+    // stage folder of the scenario's own in place of the shipped wave files.
     std::vector<std::pair<std::string, std::string>> files;
+    // The tables whose checksums the text carries ("enemies", "words" ...); all
+    // of them when empty.
+    std::vector<std::string> tables;
     // Called after each frame's iteration (frame 0 first), for tests that look at
     // more than the text.
     std::function<void(int frame)> afterFrame;
