@@ -4,7 +4,11 @@
 #include "game/play/Play.h"
 
 #include "game/draw/Draw.h"
+#include "game/effects/Particles.h"
+#include "game/mesh/GameMesh.h"
 #include "game/mesh/MeshDraw.h"
+#include "game/player/Bombs.h"
+#include "game/player/Player.h"
 #include "game/run/Run.h"
 #include "game/state/GameState.h"
 
@@ -28,7 +32,14 @@ void UpdatePlay()
     // in this frame still throws a bomb pressed in this frame.
     if (playerDead == 0) {
         spawnFrames += 1;
+        UpdatePlayer();
+        ThrowBomb();
     }
+
+    UpdateBombs();
+    UpdateParticles();
+    UpdateGameMesh();
+    UpdateStageTimer();
 }
 
 void DrawGame()
@@ -38,6 +49,9 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    if (playerDead == 0) DrawPlayer();
+    DrawBombs();
+    DrawParticles();
     DrawFrameOverlay(0x80FFFFFFu);
 }
 

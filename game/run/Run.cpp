@@ -1,7 +1,8 @@
 // Starting a run from the title menu, with the best times read from the time file,
-// and the set-up that completes it once the first wave is read.
+// the set-up that completes it once the first wave is read, and the stage timer.
 #include "game/run/Run.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "game/DataFile.h"
@@ -71,4 +72,18 @@ void SetUpNewGame()
         bomb.state = 0;
         bomb.x = bomb.y = bomb.vx = bomb.vy = 0.0f;
     }
+}
+
+void UpdateStageTimer()
+{
+    if (gameFrames % 6 == 0 && stage >= 0 && stage < 8) {
+        int32_t& time = runTimes[stage];
+        time = time < 12000 ? time + 1 : 12000;
+    }
+    int64_t total = 0;
+    for (int entry = 0; entry < 8; ++entry) total += runTimes[entry];
+    runTimes[8] = static_cast<int32_t>(total < INT32_MAX ? (total > INT32_MIN ? total : INT32_MIN) : INT32_MAX);
+    // The counters stop at the top of their range rather than wrap.
+    if (gameFrames < INT32_MAX) gameFrames += 1;
+    if (stageFrames < INT32_MAX) stageFrames += 1;
 }

@@ -16,3 +16,9 @@ void LoadBestTimes();
 // the grid, body segments 1 to 4 at the centre drifting up, every life orb,
 // enemy shot, particle and bomb freed (orbs back to value 1, size 16, at rest).
 void SetUpNewGame();
+
+// The last step of every unpaused play frame: one tenth of a second for the
+// current stage every 6 game frames (counted before this frame's increment, so the
+// first frame counts), each stage stopping at 12000; the total as the sum of the
+// eight; then gameFrames and stageFrames + 1.
+void UpdateStageTimer();
