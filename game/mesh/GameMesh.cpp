@@ -3,10 +3,10 @@
 // the boss pulses, the orbs, and the node's spring step.
 //
 // Finding the enemies and orbs near a node is the costly part. Nothing in the
-// sweep moves them, so before it each one is filed in the cells of a 16-pixel grid
+// sweep moves them, so before it each one is filed in the cells of an 8-pixel grid
 // that its reach covers; a node then visits only its cell's list, which is in slot
 // order. Every test is still made exactly as written, so an object filed too
-// generously changes nothing, and a node outside the grid visits every slot.
+// generously changes nothing.
 #include "game/mesh/GameMesh.h"
 
 #include <cmath>
@@ -81,18 +81,45 @@ void OpenRespawnRing(MeshNode& n, float hx, float hy)
     }
 }
 
+// What an enemy brings to every node of one step, worked out once at its start:
+// none of it changes during the sweep, and each value is the one the node-by-node
+// expression would give.
+struct EnemyReach {
+    float rangeSquared;  // size x 56.25: closer than 7.5 x sqrt(size)
+    float rootSize;      // sqrtf(size)
+    float holeX, holeY;  // a pulsing CircleBoss: 60 pixels from it towards the head
+};
+EnemyReach reach[kEnemySlots];
+
+void MeasureReach(const StepInputs& in)
+{
+    for (int j = 0; j < kEnemySlots; ++j) {
+        const Enemy& e = enemies[j];
+        if (e.active != 1) continue;
+        EnemyReach& r = reach[j];
+        r.rangeSquared = e.size * 56.25f;
+        r.rootSize = sqrtf(e.size);
+        if (e.kind == EnemyKind::CircleBoss && e.pulse == 1) {
+            // The direction to the head, also while the player is dead.
+            const float a = atan2f(in.hy - e.y, in.hx - e.x);
+            r.holeX = 60.0f * cosf(a);
+            r.holeY = 60.0f * sinf(a);
+        }
+    }
+}
+
 // Enemy e at node n: the coupling within 7.5 x sqrt(size) (strict), then the
 // kind's pulse, which does not depend on the coupling.
-void CoupleEnemy(MeshNode& n, Enemy& e, float hx, float hy)
+void CoupleEnemy(MeshNode& n, Enemy& e, const EnemyReach& r)
 {
     const float dx = e.x - n.x;
     const float dy = e.y - n.y;
     const float d2 = dx * dx + dy * dy;
-    if (d2 < e.size * 56.25f) {
+    if (d2 < r.rangeSquared) {
         // The enemy's motion against the node as the node was before this enemy.
         const float dvx = e.vx - n.vx;
         const float dvy = e.vy - n.vy;
-        e.meshPressure = sqrtf(dvx * dvx + dvy * dvy) * 4.0f / sqrtf(e.size) + e.meshPressure;
+        e.meshPressure = sqrtf(dvx * dvx + dvy * dvy) * 4.0f / r.rootSize + e.meshPressure;
         e.meshImpulseX = (e.meshImpulseX + e.vx) - n.vx;
         e.meshImpulseY = (e.meshImpulseY + e.vy) - n.vy;
         n.vx += (e.vx - n.vx) / 20.0f;
@@ -106,9 +133,8 @@ void CoupleEnemy(MeshNode& n, Enemy& e, float hx, float hy)
         if (e.pulse == 1) {
             // A hole blown on the boss's side facing the head: nodes within 50
             // pixels of the point 60 pixels from the boss towards the head.
-            const float a = atan2f(hy - e.y, hx - e.x);
-            const float px = 60.0f * cosf(a) + dx;
-            const float py = 60.0f * sinf(a) + dy;
+            const float px = r.holeX + dx;
+            const float py = r.holeY + dy;
             if (px * px + py * py < 2500.0f) {
                 const float b = atan2f(n.y - e.y, n.x - e.x);
                 n.vx += cosf(b) * 20.0f;
@@ -149,89 +175,72 @@ void CoupleOrb(MeshNode& n, LifeOrb& o)
 }
 
 // ---------------------------------------------------------------------------
-// The filing grid: 80 x 60 cells of 16 pixels over x -320..960, y -240..720, well
-// beyond the field, where the nodes lie unless something flings them far.
+// The filing grid: 96 x 76 cells of 8 pixels over x -64..704, y -64..544, the
+// field and a margin. A node flung beyond it visits only the objects whose reach
+// leaves the grid, which are filed a second time in a list of their own.
 
-constexpr int kGridColumns = 80;
-constexpr int kGridRows = 60;
+constexpr int kGridColumns = 96;
+constexpr int kGridRows = 76;
 constexpr int kGridCells = kGridColumns * kGridRows;
-constexpr float kGridLeft = -320.0f;
-constexpr float kGridTop = -240.0f;
-constexpr float kCellSize = 16.0f;
-constexpr int kFilingCapacity = 1 << 16;  // entries over all cells of one table
+constexpr double kGridLeft = -64.0;
+constexpr double kGridTop = -64.0;
+constexpr double kGridRight = kGridLeft + kGridColumns * 8.0;
+constexpr double kGridBottom = kGridTop + kGridRows * 8.0;
+constexpr float kCellSize = 8.0f;
+constexpr int kFilingCapacity = 1 << 17;  // entries over all cells of one table
 
 // Objects of one table filed by cell: the slots of cell k are
-// slot[start[k]] .. slot[start[k + 1] - 1], in rising order.
+// slot[start[k]] .. slot[start[k + 1] - 1], in rising order; those whose reach
+// leaves the grid are also outside[0] .. outside[outsideCount - 1].
 struct Filing {
     int32_t start[kGridCells + 1];
     int16_t slot[kFilingCapacity];
+    int16_t outside[kEnemySlots];
+    int outsideCount;
 };
 Filing enemyFiling;
 Filing orbFiling;
 
-// The cell range an object covers, or empty.
-struct CellBox {
-    int c0, c1, r0, r1;
-    bool Empty() const { return c0 > c1 || r0 > r1; }
+// The pixels where an object can touch a node, or empty (x0 > x1).
+struct Reach {
+    double x0, x1, y0, y1;
+    bool Empty() const { return !(x0 <= x1 && y0 <= y1); }
 };
-constexpr CellBox kNoCells{1, 0, 1, 0};
+constexpr Reach kNowhere{1.0, 0.0, 1.0, 0.0};
 
-// Cell index of a coordinate limited to the grid; the caller has made sure the
-// span [lo, hi] meets the grid.
-int CellIndex(double v, double origin, int count)
-{
-    const double k = std::floor((v - origin) / kCellSize);
-    if (k < 0.0) return 0;
-    if (k > count - 1) return count - 1;
-    return static_cast<int>(k);
-}
-
-// The cells that the box [x0, x1] x [y0, y1] touches, clipped to the grid.
-CellBox CellsOf(double x0, double x1, double y0, double y1)
-{
-    const double right = kGridLeft + kGridColumns * kCellSize;
-    const double bottom = kGridTop + kGridRows * kCellSize;
-    // Written so that a NaN bound files nothing.
-    if (!(x0 <= x1 && y0 <= y1 && x1 >= kGridLeft && x0 < right && y1 >= kGridTop && y0 < bottom)) return kNoCells;
-    return CellBox{CellIndex(x0, kGridLeft, kGridColumns), CellIndex(x1, kGridLeft, kGridColumns),
-                   CellIndex(y0, kGridTop, kGridRows), CellIndex(y1, kGridTop, kGridRows)};
-}
-
-CellBox Union(const CellBox& a, const CellBox& b)
+Reach Union(const Reach& a, const Reach& b)
 {
     if (a.Empty()) return b;
     if (b.Empty()) return a;
-    return CellBox{a.c0 < b.c0 ? a.c0 : b.c0, a.c1 > b.c1 ? a.c1 : b.c1, a.r0 < b.r0 ? a.r0 : b.r0,
-                   a.r1 > b.r1 ? a.r1 : b.r1};
+    return Reach{a.x0 < b.x0 ? a.x0 : b.x0, a.x1 > b.x1 ? a.x1 : b.x1, a.y0 < b.y0 ? a.y0 : b.y0,
+                 a.y1 > b.y1 ? a.y1 : b.y1};
 }
 
 // A square of half-side reach about (x, y), a pixel wider than any float rounding
 // of the distance tests could need. Nothing for a position that is not finite:
 // no distance test against it can pass.
-CellBox CellsAround(float x, float y, double reach)
+Reach Around(float x, float y, double reach)
 {
-    if (!std::isfinite(x) || !std::isfinite(y)) return kNoCells;
+    if (!std::isfinite(x) || !std::isfinite(y)) return kNowhere;
     const double r = reach + 1.0 + reach * 1e-5;
-    return CellsOf(static_cast<double>(x) - r, static_cast<double>(x) + r, static_cast<double>(y) - r,
-                   static_cast<double>(y) + r);
+    return Reach{static_cast<double>(x) - r, static_cast<double>(x) + r, static_cast<double>(y) - r,
+                 static_cast<double>(y) + r};
 }
 
-// Every cell in which enemy e can touch a node this step.
-CellBox EnemyCells(const Enemy& e)
+// Where enemy e can touch a node this step.
+Reach EnemyReachBox(const Enemy& e, const EnemyReach& r)
 {
-    CellBox box = kNoCells;
-    const float rangeSquared = e.size * 56.25f;
-    if (rangeSquared > 0.0f) box = CellsAround(e.x, e.y, std::sqrt(static_cast<double>(rangeSquared)));
+    Reach box = kNowhere;
+    if (r.rangeSquared > 0.0f) box = Around(e.x, e.y, std::sqrt(static_cast<double>(r.rangeSquared)));
     switch (e.kind) {
     case EnemyKind::CircleBoss:
-        // The hole's centre lies 60 pixels from the boss, its edge 50 beyond.
-        if (e.pulse == 1) box = Union(box, CellsAround(e.x, e.y, 110.0));
+        if (e.pulse == 1) box = Union(box, Around(e.x + r.holeX, e.y + r.holeY, 50.0));
         break;
     case EnemyKind::SprayBoss:
-        if (e.pulse == 1) box = Union(box, CellsOf(99.0, 501.0, 199.0, 281.0));
+        if (e.pulse == 1) box = Union(box, Reach{99.0, 501.0, 199.0, 281.0});
         break;
     case EnemyKind::SpiralGuard:
-        if (e.age % 500 > 250) box = Union(box, CellsAround(e.x, e.y, 60.0));
+        if (e.age % 500 > 250) box = Union(box, Around(e.x, e.y, 60.0));
         break;
     default:
         break;
@@ -239,63 +248,111 @@ CellBox EnemyCells(const Enemy& e)
     return box;
 }
 
-CellBox OrbCells(const LifeOrb& o)
+// Cell index of a coordinate, limited to the grid.
+int CellIndex(double v, double origin, int count)
 {
-    return CellsAround(o.x, o.y, 15.0);
+    const double k = std::floor((v - origin) / kCellSize);
+    if (!(k >= 0.0)) return 0;
+    if (k > count - 1) return count - 1;
+    return static_cast<int>(k);
 }
 
-// Files the given cell boxes (empty for objects not filed), slot by slot so that
-// every cell's list rises. False when the entries would not fit.
-bool File(Filing& filing, const CellBox* boxes, int slots)
+// The cells a reach meets, as column and row ranges; false when it misses the grid.
+bool CellsOf(const Reach& box, int& c0, int& c1, int& r0, int& r1)
 {
-    int32_t* start = filing.start;
-    for (int k = 0; k <= kGridCells; ++k) start[k] = 0;
-    int64_t total = 0;
-    for (int j = 0; j < slots; ++j) {
-        const CellBox& b = boxes[j];
-        if (b.Empty()) continue;
-        total += static_cast<int64_t>(b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1);
-        if (total > kFilingCapacity) return false;
-        for (int r = b.r0; r <= b.r1; ++r) {
-            for (int c = b.c0; c <= b.c1; ++c) start[r * kGridColumns + c + 1] += 1;
-        }
+    if (box.Empty() || box.x1 < kGridLeft || box.x0 >= kGridRight || box.y1 < kGridTop || box.y0 >= kGridBottom) {
+        return false;
     }
-    for (int k = 0; k < kGridCells; ++k) start[k + 1] += start[k];
-    // Each cell's start advances to its end as the cell fills; shifting the
-    // starts up by one cell then gives them back.
-    for (int j = 0; j < slots; ++j) {
-        const CellBox& b = boxes[j];
-        if (b.Empty()) continue;
-        for (int r = b.r0; r <= b.r1; ++r) {
-            for (int c = b.c0; c <= b.c1; ++c) {
-                const int k = r * kGridColumns + c;
-                filing.slot[start[k]] = static_cast<int16_t>(j);
-                start[k] += 1;
-            }
-        }
-    }
-    for (int k = kGridCells; k > 0; --k) start[k] = start[k - 1];
-    start[0] = 0;
+    c0 = CellIndex(box.x0, kGridLeft, kGridColumns);
+    c1 = CellIndex(box.x1, kGridLeft, kGridColumns);
+    r0 = CellIndex(box.y0, kGridTop, kGridRows);
+    r1 = CellIndex(box.y1, kGridTop, kGridRows);
     return true;
 }
 
-// The cell of a node's position, or -1 outside the grid (or not a number).
+// Files the given reaches (empty for objects not filed), slot by slot so that
+// every list rises. False when the entries would not fit.
+bool File(Filing& filing, const Reach* boxes, int slots)
+{
+    int32_t* start = filing.start;
+    for (int k = 0; k <= kGridCells; ++k) start[k] = 0;
+    filing.outsideCount = 0;
+    int64_t total = 0;
+    for (int j = 0; j < slots; ++j) {
+        const Reach& b = boxes[j];
+        if (b.Empty()) continue;
+        if (!(b.x0 >= kGridLeft && b.x1 < kGridRight && b.y0 >= kGridTop && b.y1 < kGridBottom)) {
+            filing.outside[filing.outsideCount++] = static_cast<int16_t>(j);
+        }
+        int c0, c1, r0, r1;
+        if (!CellsOf(b, c0, c1, r0, r1)) continue;
+        total += static_cast<int64_t>(c1 - c0 + 1) * (r1 - r0 + 1);
+        if (total > kFilingCapacity) return false;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) start[r * kGridColumns + c] += 1;
+        }
+    }
+    // Each start becomes the end of its cell; filling from the highest slot down,
+    // each moves back to the cell's first entry, and every list rises.
+    for (int k = 1; k < kGridCells; ++k) start[k] += start[k - 1];
+    start[kGridCells] = start[kGridCells - 1];
+    for (int j = slots - 1; j >= 0; --j) {
+        int c0, c1, r0, r1;
+        if (!CellsOf(boxes[j], c0, c1, r0, r1)) continue;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int k = r * kGridColumns + c;
+                start[k] -= 1;
+                filing.slot[start[k]] = static_cast<int16_t>(j);
+            }
+        }
+    }
+    return true;
+}
+
+// Cells that some bomb in flight may reach. A node anywhere else, with no ripple
+// in use, would find nothing in the bomb and ripple coupling.
+uint8_t bombNear[kGridCells];
+
+bool MarkBombs()
+{
+    for (uint8_t& near : bombNear) near = 0;
+    for (const MeshRipple& p : titleRipples) {
+        if (p.active != 0) return false;  // ripples count their node visits: every node couples
+    }
+    for (const Bomb& b : bombs) {
+        if (b.active == 0) continue;
+        int c0, c1, r0, r1;
+        if (!CellsOf(Around(b.x, b.y, 60.0), c0, c1, r0, r1)) continue;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) bombNear[r * kGridColumns + c] = 1;
+        }
+    }
+    return true;
+}
+
+// Where a node finds its objects: a cell of the grid, the outside lists for a
+// node beyond the grid, or every slot for a position that is not a number.
+constexpr int kOutside = -1;
+constexpr int kEverySlot = -2;
+
 int NodeCell(const MeshNode& n)
 {
-    const float right = kGridLeft + kGridColumns * kCellSize;
-    const float bottom = kGridTop + kGridRows * kCellSize;
-    if (!(n.x >= kGridLeft && n.x < right && n.y >= kGridTop && n.y < bottom)) return -1;
-    int c = static_cast<int>((n.x - kGridLeft) / kCellSize);
-    int r = static_cast<int>((n.y - kGridTop) / kCellSize);
+    if (!std::isfinite(n.x) || !std::isfinite(n.y)) return kEverySlot;
+    const double x = n.x;
+    const double y = n.y;
+    if (!(x >= kGridLeft && x < kGridRight && y >= kGridTop && y < kGridBottom)) return kOutside;
+    int c = static_cast<int>((n.x - static_cast<float>(kGridLeft)) / kCellSize);
+    int r = static_cast<int>((n.y - static_cast<float>(kGridTop)) / kCellSize);
     if (c > kGridColumns - 1) c = kGridColumns - 1;
     if (r > kGridRows - 1) r = kGridRows - 1;
     return r * kGridColumns + c;
 }
 
-void CoupleAllEnemies(MeshNode& n, float hx, float hy)
+void CoupleAllEnemies(MeshNode& n)
 {
-    for (Enemy& e : enemies) {
-        if (e.active == 1) CoupleEnemy(n, e, hx, hy);
+    for (int j = 0; j < kEnemySlots; ++j) {
+        if (enemies[j].active == 1) CoupleEnemy(n, enemies[j], reach[j]);
     }
 }
 
@@ -306,23 +363,31 @@ void CoupleAllOrbs(MeshNode& n)
     }
 }
 
-// The sweep; with filed set, enemies and orbs come from the filings.
-void Sweep(const StepInputs& in, bool filed)
+// The sweep; with filed set, enemies and orbs come from the filings, and with
+// bombsMarked set the bomb coupling is left out where no bomb can reach.
+void Sweep(const StepInputs& in, bool filed, bool bombsMarked)
 {
     for (int r = 1; r < kMeshRows - 1; ++r) {
         for (int c = 1; c < kMeshColumns - 1; ++c) {
             MeshNode& n = NodeAt(gameMesh, c, r);
             if (in.bodyDrags) DragByBody(n);
-            CoupleMeshNode(c, r);
-            if (in.respawnBlast) OpenRespawnRing(n, in.hx, in.hy);
             // The node's position holds until its own spring step below.
-            const int cell = filed ? NodeCell(n) : -1;
-            if (cell < 0) {
-                CoupleAllEnemies(n, in.hx, in.hy);
+            const int cell = filed ? NodeCell(n) : kEverySlot;
+            if (!bombsMarked || cell < 0 || bombNear[cell] != 0) CoupleMeshNode(c, r);
+            if (in.respawnBlast) OpenRespawnRing(n, in.hx, in.hy);
+            if (cell == kEverySlot) {
+                CoupleAllEnemies(n);
                 CoupleAllOrbs(n);
+            } else if (cell == kOutside) {
+                for (int i = 0; i < enemyFiling.outsideCount; ++i) {
+                    const int j = enemyFiling.outside[i];
+                    CoupleEnemy(n, enemies[j], reach[j]);
+                }
+                for (int i = 0; i < orbFiling.outsideCount; ++i) CoupleOrb(n, lifeOrbs[orbFiling.outside[i]]);
             } else {
                 for (int i = enemyFiling.start[cell]; i < enemyFiling.start[cell + 1]; ++i) {
-                    CoupleEnemy(n, enemies[enemyFiling.slot[i]], in.hx, in.hy);
+                    const int j = enemyFiling.slot[i];
+                    CoupleEnemy(n, enemies[j], reach[j]);
                 }
                 for (int i = orbFiling.start[cell]; i < orbFiling.start[cell + 1]; ++i) {
                     CoupleOrb(n, lifeOrbs[orbFiling.slot[i]]);
@@ -339,18 +404,25 @@ void UpdateGameMesh()
 {
     ClearAccumulators();
     const StepInputs in = ReadStepInputs();
-    CellBox boxes[kEnemySlots];
-    for (int j = 0; j < kEnemySlots; ++j) boxes[j] = enemies[j].active == 1 ? EnemyCells(enemies[j]) : kNoCells;
+    MeasureReach(in);
+    Reach boxes[kEnemySlots];
+    for (int j = 0; j < kEnemySlots; ++j) {
+        boxes[j] = enemies[j].active == 1 ? EnemyReachBox(enemies[j], reach[j]) : kNowhere;
+    }
     bool filed = File(enemyFiling, boxes, kEnemySlots);
     if (filed) {
-        for (int k = 0; k < kLifeOrbSlots; ++k) boxes[k] = lifeOrbs[k].active != 0 ? OrbCells(lifeOrbs[k]) : kNoCells;
+        for (int k = 0; k < kLifeOrbSlots; ++k) {
+            boxes[k] = lifeOrbs[k].active != 0 ? Around(lifeOrbs[k].x, lifeOrbs[k].y, 15.0) : kNowhere;
+        }
         filed = File(orbFiling, boxes, kLifeOrbSlots);
     }
-    Sweep(in, filed);
+    Sweep(in, filed, filed && MarkBombs());
 }
 
 void UpdateGameMeshLiteral()
 {
     ClearAccumulators();
-    Sweep(ReadStepInputs(), false);
+    const StepInputs in = ReadStepInputs();
+    MeasureReach(in);
+    Sweep(in, false, false);
 }
