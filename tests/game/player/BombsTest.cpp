@@ -2,6 +2,7 @@
 // explosion, the Lure's ticks, flight and bounces, the rings, and the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -311,6 +312,35 @@ TEST_F(BombsTest, APictureGrowingTo32PixelsByTimer8)
         EXPECT_EQ(d.argb, 0xFFFFFFFFu);
         EXPECT_EQ(d.blend, BlendType::Add);
     }
+}
+
+// The bombs move before the mesh step of the same frame: the explosion kicks the
+// nodes around the Blast in the frame of its 200th update, and a freed Blast no
+// longer acts.
+TEST_F(BombsTest, TheBlastKicksTheMeshInTheFrameOfItsExplosionOnly)
+{
+    StartAndWaitSixFrames();
+    Frame({A});
+    for (int update = 2; update <= 199; ++update) Frame();
+    auto fastestNear = [](float x, float y) {
+        float fastest = 0.0f;
+        for (const MeshNode& n : gameMesh.node) {
+            if ((n.x - x) * (n.x - x) + (n.y - y) * (n.y - y) < 3600.0f) {
+                fastest = std::max(fastest, std::sqrt(n.vx * n.vx + n.vy * n.vy));
+            }
+        }
+        return fastest;
+    };
+    const float x = bombs[0].x;
+    const float y = bombs[0].y;
+    const float before = fastestNear(x, y);
+    Frame();
+    const float kicked = fastestNear(x, y);
+    Frame();
+    const float after = fastestNear(x, y);
+    EXPECT_LT(before, 3.0f);
+    EXPECT_GT(kicked, 8.0f);
+    EXPECT_LT(after, kicked);
 }
 
 }  // namespace

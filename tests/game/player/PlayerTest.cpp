@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/play/Play.h"
@@ -316,6 +317,24 @@ TEST_F(PlayerTest, FiveSegmentPicturesHalfTransparentBelow160SpawnFrames)
         LunaTest::SetDrawLog(false);
         LunaTest::ClearDrawLog();
     }
+}
+
+// Back to front: the mesh, the body, the bombs, the particles, the overlay.
+TEST_F(PlayerTest, TheBodyIsDrawnOverTheMeshAndUnderBombsParticlesAndOverlay)
+{
+    StartGame();
+    Frame();
+    bombs[0] = Bomb{1, BombKind::Lure, 10, 0, 100.0f, 100.0f, 0.0f, 0.0f};
+    particles[0] = Particle{1, ParticleKind::Spark, 1, 0, 0, 50.0f, 50.0f, 0.0f, 0.0f, 0.0f, 100.0f, 0.0f};
+    LunaTest::SetDrawLog(true);
+    LunaTest::ClearDrawLog();
+    DrawGame();
+    std::vector<std::string> entries;
+    for (int i = 0; i < LunaTest::DrawLogCount(); ++i) entries.emplace_back(LunaTest::DrawLog()[i].entry);
+    EXPECT_EQ(entries, (std::vector<std::string>{"nuvelta", "nuvelta", "nuvelta", "nuvelta", "nuvelta",
+                                                 "systemgraphic", "effect", "waku"}));
+    LunaTest::SetDrawLog(false);
+    LunaTest::ClearDrawLog();
 }
 
 }  // namespace

@@ -19,12 +19,14 @@ inline void NameAssets()
     static const LTEXTURE system = LunaTexture::CreateFromPack("", "systemgraphic", 0, nullptr);
     static const LTEXTURE nuvelta = LunaTexture::CreateFromPack("", "nuvelta", 0, nullptr);
     static const LTEXTURE effect = LunaTexture::CreateFromPack("", "effect", 0, nullptr);
+    static const LTEXTURE waku = LunaTexture::CreateFromPack("", "waku", 0, nullptr);
     static const LSOUND push13 = LunaSound::CreateFromPack("", "push13");
     static const LSOUND bosu33 = LunaSound::CreateFromPack("", "bosu33");
     static const LSOUND power35 = LunaSound::CreateFromPack("", "power35");
     imgSystemGraphic = system;
     imgNuvelta = nuvelta;
     imgEffect = effect;
+    imgWaku = waku;
     sndPush13 = push13;
     sndBosu33 = bosu33;
     sndPower35 = power35;
