@@ -3,10 +3,11 @@
 // the boss pulses, the orbs, and the node's spring step.
 //
 // Finding the enemies and orbs near a node is the costly part. Nothing in the
-// sweep moves them, so before it each one is filed in the cells of an 8-pixel grid
-// that its reach covers; a node then visits only its cell's list, which is in slot
-// order. Every test is still made exactly as written, so an object filed too
-// generously changes nothing.
+// sweep moves them (or the bombs), so before it each one is filed in the cells of
+// an 8-pixel grid that its reach covers; a node then visits only its cell's list,
+// which is in slot order, and skips the bomb coupling where no bomb reaches. Every
+// distance test is still made in full, so an object filed too generously changes
+// nothing.
 #include "game/mesh/GameMesh.h"
 
 #include <cmath>
