@@ -101,10 +101,11 @@ void DrawOrbPiece(const Particle& p, uint32_t argb)
     LunaTexture::DrawRotate(imgNuvelta, &dst, 0.0f, &cell, 0, argb, BlendType::Add);
 }
 
-// The alpha of a particle as the top byte of white; the alpha stays within 0..255.
+// The alpha of a particle as the top byte of white; the alpha stays within 0..255
+// (and one that is not a number counts as 0) before it becomes an integer.
 uint32_t ParticleColour(const Particle& p)
 {
-    const float a = p.alpha < 0.0f ? 0.0f : p.alpha > 255.0f ? 255.0f : p.alpha;
+    const float a = !(p.alpha >= 0.0f) ? 0.0f : p.alpha > 255.0f ? 255.0f : p.alpha;
     return AlphaColour(static_cast<int>(a));
 }
 

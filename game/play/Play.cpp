@@ -5,13 +5,17 @@
 
 #include "game/draw/Draw.h"
 #include "game/effects/LifeOrbs.h"
+#include "game/effects/Particles.h"
 #include "game/enemies/Enemies.h"
 #include "game/enemies/EnemyShots.h"
 #include "game/hud/Hud.h"
+#include "game/mesh/GameMesh.h"
 #include "game/mesh/MeshDamage.h"
 #include "game/mesh/MeshDraw.h"
+#include "game/player/Bombs.h"
 #include "game/player/Contacts.h"
 #include "game/player/Pause.h"
+#include "game/player/Player.h"
 #include "game/run/Run.h"
 #include "game/run/StageLoader.h"
 #include "game/state/GameState.h"
@@ -37,13 +41,18 @@ void UpdatePlay()
     // in this frame still throws a bomb pressed in this frame.
     if (playerDead == 0) {
         spawnFrames += 1;
+        UpdatePlayer();
         CheckPlayerHits();
+        ThrowBomb();
     }
     UpdatePlayerDeath();
 
+    UpdateBombs();
     UpdateEnemies();
     UpdateLifeOrbs();
     UpdateEnemyShots();
+    UpdateParticles();
+    UpdateGameMesh();
     ApplyMeshDamage();
     AdvanceWave();
     UpdateStageTimer();
@@ -56,9 +65,12 @@ void DrawGame()
     cameraY = (playerBody[0].y - 240.0f) / 5.0f;
 
     DrawGameBackground();
+    if (playerDead == 0) DrawPlayer();
     DrawEnemies();
     DrawEnemyShots();
     DrawLifeOrbs();
+    DrawBombs();
+    DrawParticles();
     DrawFrameOverlay(0x80FFFFFFu);
     DrawHud();
     if (stageFrames < 256) DrawStagePlate();

@@ -155,11 +155,13 @@ void SaveBestTimes()
 void UpdateStageTimer()
 {
     if (gameFrames % 6 == 0 && stage >= 0 && stage < 8) {
-        runTimes[stage] = runTimes[stage] + 1 > 12000 ? 12000 : runTimes[stage] + 1;
+        int32_t& time = runTimes[stage];
+        time = time < 12000 ? time + 1 : 12000;
     }
     int64_t total = 0;
     for (int entry = 0; entry < 8; ++entry) total += runTimes[entry];
-    runTimes[8] = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
-    gameFrames += 1;
-    stageFrames += 1;
+    runTimes[8] = static_cast<int32_t>(total < INT32_MAX ? (total > INT32_MIN ? total : INT32_MIN) : INT32_MAX);
+    // The counters stop at the top of their range rather than wrap.
+    if (gameFrames < INT32_MAX) gameFrames += 1;
+    if (stageFrames < INT32_MAX) stageFrames += 1;
 }

@@ -33,6 +33,8 @@ void FinishRun();
 // through a temporary file, so a failed write keeps the old record.
 void SaveBestTimes();
 
-// The last step of every unpaused play frame: a tenth for the current stage every
-// sixth frame (at most 12000 a stage), the total as the sum, then the frame counters.
+// The last step of every unpaused play frame: one tenth of a second for the
+// current stage every 6 game frames (counted before this frame's increment, so the
+// first frame counts), each stage stopping at 12000; the total as the sum of the
+// eight; then gameFrames and stageFrames + 1.
 void UpdateStageTimer();

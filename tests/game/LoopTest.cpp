@@ -365,11 +365,12 @@ TEST_F(LoopTest, ThePlaySceneDrawsTheMeshThenTheFrameOverlayWithTheCamera)
         playerBody[0].y = c.y;
         LunaTest::ClearDrawLog();
         RunFrame();
-        // The 5,295 strands of the game mesh come first, the overlay over them,
-        // then the HUD and the plates.
-        ASSERT_GT(LunaTest::DrawLogCount(), 5296);
+        // The 5,295 strands of the game mesh come first, then the five body
+        // segments, the overlay over them, then the HUD and the plates.
+        ASSERT_GT(LunaTest::DrawLogCount(), 5301);
         EXPECT_STREQ(LunaTest::DrawLog()[0].entry, "sword");
-        const LunaTest::DrawRecord& draw = LunaTest::DrawLog()[5295];
+        for (int i = 5295; i < 5300; ++i) EXPECT_STREQ(LunaTest::DrawLog()[i].entry, "nuvelta");
+        const LunaTest::DrawRecord& draw = LunaTest::DrawLog()[5300];
         EXPECT_STREQ(draw.entry, "waku");
         EXPECT_EQ(draw.dst.left, c.dst.left);
         EXPECT_EQ(draw.dst.top, c.dst.top);
