@@ -48,7 +48,7 @@ TEST(WholeRun, EveryWaveInOrderThenTheEndingAndTheLogo)
 {
     Scenario scenario;
     scenario.name = "whole-run";
-    scenario.frames = kSecondStart + 600;
+    scenario.frames = kSecondStart + (kEnding - kStart) + 2;  // the second run's ending has begun
     scenario.keys = {{DIK_Z, kStart, kStart + 1}, {DIK_Z, kSecondStart, kSecondStart + 1}};
     for (int w = 0; w < 40; ++w) scenario.files.push_back({"stage/stage_sta" + std::to_string(w) + ".vsx", "0,\n"});
     scenario.tables = {"enemies", "bestTimes", "runTimes"};
@@ -65,9 +65,11 @@ TEST(WholeRun, EveryWaveInOrderThenTheEndingAndTheLogo)
     std::vector<int> sceneAt(scenario.frames, -1);
     std::vector<int> stageAt(scenario.frames, -1);
     std::string timeAfterFirst;
+    std::string equalTimes;
+    std::string timeAfterSecond;
     scenario.afterFrame = [&](int frame) {
         const int track = TrackNow();
-        if (music.empty() || music.back().track != track) music.push_back({frame, track});
+        if (track >= 0 && (music.empty() || music.back().track != track)) music.push_back({frame, track});
         waveAt[frame] = wave;
         sceneAt[frame] = scene;
         stageAt[frame] = stage;
@@ -77,10 +79,11 @@ TEST(WholeRun, EveryWaveInOrderThenTheEndingAndTheLogo)
             // equal run must leave them as they are.
             std::FILE* file = std::fopen("data/time.vsx", "wb");
             ASSERT_NE(file, nullptr);
-            std::string equal = std::to_string(runTimes[8]) + "\n0\n0\n0\n0\n0\n0\n0\n" + std::to_string(runTimes[8]) + "\n";
-            std::fputs(equal.c_str(), file);
+            equalTimes = std::to_string(runTimes[8]) + "\n0\n0\n0\n0\n0\n0\n0\n" + std::to_string(runTimes[8]) + "\n";
+            std::fputs(equalTimes.c_str(), file);
             std::fclose(file);
         }
+        if (frame == scenario.frames - 1) timeAfterSecond = ReadAll("data/time.vsx");
     };
     const std::string text = RunScenario(scenario);
 
@@ -115,16 +118,16 @@ TEST(WholeRun, EveryWaveInOrderThenTheEndingAndTheLogo)
     EXPECT_EQ(sceneAt[kLogo - 1], Scene::Ending);
     EXPECT_EQ(sceneAt[kLogo], Scene::FrontEnd);
     EXPECT_EQ(sceneAt[kSecondStart], Scene::Play);
+    EXPECT_EQ(sceneAt[scenario.frames - 1], Scene::Ending);
 
     // The first run beat the shipped record: its nine times, lines ending in CR LF.
-    std::string written;
-    int64_t sum = 0;
-    for (int i = 0; i < 8; ++i) sum += 0;
-    (void)sum;
     EXPECT_NE(timeAfterFirst.find("\r\n"), std::string::npos);
     int lines = 0;
     for (size_t at = 0; (at = timeAfterFirst.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
     EXPECT_EQ(lines, 9);
+    EXPECT_EQ(timeAfterFirst.rfind("90\r\n"), timeAfterFirst.size() - 4) << timeAfterFirst;
+    // The second run took as long: the record stays as it was, byte for byte.
+    EXPECT_EQ(timeAfterSecond, equalTimes);
     EXPECT_EQ(CheckScenarioFile("whole-run", text), "");
 }
 
