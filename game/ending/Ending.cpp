@@ -3,8 +3,8 @@
 // frame sees the step the one before it left, so a finished fade-in holds at once.
 #include "game/ending/Ending.h"
 
-#include "game/audio/Audio.h"
 #include "game/draw/Draw.h"
+#include "game/run/Run.h"
 #include "game/state/GameState.h"
 
 namespace {
@@ -75,12 +75,7 @@ void UpdateEnding()
         if (endingAlpha < 0) {
             endingAlpha = 0;
             endingStep = 0;
-            scene = Scene::FrontEnd;
-            titlePhase = TitlePhase::LogoFadeIn;
-            frontEndFrames = 0;
-            titleAlpha = 0;
-            menuAlpha = 0;
-            StopMusic();
+            ReturnToTitle();
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "game/audio/Audio.h"
 #include "game/effects/Particles.h"
+#include "game/run/Run.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 
@@ -103,12 +104,7 @@ void UpdatePlayerDeath()
         if (gameOverTimer > 600) {
             // playerDead and gameOver stay 1 until the next game clears them; the
             // rest of this play frame still runs.
-            scene = Scene::FrontEnd;
-            titlePhase = TitlePhase::LogoFadeIn;
-            frontEndFrames = 0;
-            titleAlpha = 0;
-            menuAlpha = 0;
-            StopMusic();
+            ReturnToTitle();
         }
     }
 }

@@ -3,8 +3,8 @@
 // cursor as it stood before this frame's Up or Down.
 #include "game/player/Pause.h"
 
-#include "game/audio/Audio.h"
 #include "game/draw/Draw.h"
+#include "game/run/Run.h"
 #include "game/state/GameState.h"
 
 namespace {
@@ -12,17 +12,12 @@ namespace {
 void QuitToTitle()
 {
     pauseCursor = PauseRow::Resume;
-    scene = Scene::FrontEnd;
-    titlePhase = TitlePhase::LogoFadeIn;
-    frontEndFrames = 0;
-    titleAlpha = 0;
-    menuAlpha = 0;
+    ReturnToTitle();
     wave = 0;
     stageFrames = 0;
     paused = 0;
     pausePanelSize = 0;
     pausePanelAlpha = 0;
-    StopMusic();
     // Everything else of the run stays until the next game's start clears it.
     for (EnemyShot& shot : enemyShots) shot.active = 0;
 }

@@ -165,3 +165,13 @@ void UpdateStageTimer()
     if (gameFrames < INT32_MAX) gameFrames += 1;
     if (stageFrames < INT32_MAX) stageFrames += 1;
 }
+
+void ReturnToTitle()
+{
+    scene = Scene::FrontEnd;
+    titlePhase = TitlePhase::LogoFadeIn;
+    frontEndFrames = 0;
+    titleAlpha = 0;
+    menuAlpha = 0;
+    StopMusic();
+}

@@ -38,3 +38,8 @@ void SaveBestTimes();
 // first frame counts), each stage stopping at 12000; the total as the sum of the
 // eight; then gameFrames and stageFrames + 1.
 void UpdateStageTimer();
+
+// Back to the title from its logo on, with the music stopped: the end of the
+// ending, of a game over, of a quit from the pause panel, of a wave that cannot
+// be read.
+void ReturnToTitle();

@@ -120,12 +120,7 @@ void AbandonRun(const char* shown)
     std::fflush(stderr);
     Win::MessageBox(Luna::GetWindowHandle(), text, "ERROR", MB_ICONERROR);
     ClearWave();
-    StopMusic();
-    scene = Scene::FrontEnd;
-    titlePhase = TitlePhase::LogoFadeIn;
-    frontEndFrames = 0;
-    titleAlpha = 0;
-    menuAlpha = 0;
+    ReturnToTitle();
 }
 
 }  // namespace
