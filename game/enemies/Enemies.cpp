@@ -7,6 +7,7 @@
 
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
+#include "game/bosses/FormationBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
@@ -42,6 +43,12 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::ArmLink:
         UpdateArmLink(slot);
+        break;
+    case EnemyKind::FormationBoss:
+        UpdateFormationBoss(slot);
+        break;
+    case EnemyKind::FormationLink:
+        UpdateFormationLink(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

@@ -9,6 +9,7 @@
 
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
+#include "game/bosses/FormationBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
@@ -60,6 +61,9 @@ void LayOutChildren(int bossSlot)
         break;
     case EnemyKind::ArmBoss:
         LayOutArmLinks(bossSlot);
+        break;
+    case EnemyKind::FormationBoss:
+        LayOutFormationLinks(bossSlot);
         break;
     default:
         break;
