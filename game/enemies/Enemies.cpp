@@ -9,6 +9,7 @@
 #include "game/bosses/ArmBoss.h"
 #include "game/bosses/FormationBoss.h"
 #include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SpiralBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
@@ -49,6 +50,12 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::FormationLink:
         UpdateFormationLink(slot);
+        break;
+    case EnemyKind::SpiralBoss:
+        UpdateSpiralBoss(slot);
+        break;
+    case EnemyKind::SpiralGuard:
+        UpdateSpiralGuard(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

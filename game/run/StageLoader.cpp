@@ -11,6 +11,7 @@
 #include "game/bosses/ArmBoss.h"
 #include "game/bosses/FormationBoss.h"
 #include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SpiralBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
 #include "game/run/WaveFile.h"
@@ -64,6 +65,9 @@ void LayOutChildren(int bossSlot)
         break;
     case EnemyKind::FormationBoss:
         LayOutFormationLinks(bossSlot);
+        break;
+    case EnemyKind::SpiralBoss:
+        LayOutSpiralGuards(bossSlot);
         break;
     default:
         break;
