@@ -8,6 +8,7 @@
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
 #include "game/bosses/FormationBoss.h"
+#include "game/bosses/GiantBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/bosses/SpiralBoss.h"
 #include "game/draw/Draw.h"
@@ -56,6 +57,12 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::SpiralGuard:
         UpdateSpiralGuard(slot);
+        break;
+    case EnemyKind::GiantBoss:
+        UpdateGiantBoss(slot);
+        break;
+    case EnemyKind::MergeBlob:
+        UpdateMergeBlob(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

@@ -10,6 +10,7 @@
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
 #include "game/bosses/FormationBoss.h"
+#include "game/bosses/GiantBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/bosses/SpiralBoss.h"
 #include "game/enemies/EnemyKinds.h"
@@ -68,6 +69,9 @@ void LayOutChildren(int bossSlot)
         break;
     case EnemyKind::SpiralBoss:
         LayOutSpiralGuards(bossSlot);
+        break;
+    case EnemyKind::GiantBoss:
+        LayOutMergeBlobs(bossSlot);
         break;
     default:
         break;
