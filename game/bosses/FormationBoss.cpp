@@ -18,22 +18,22 @@ constexpr int kLinks = 50;
 
 // The figure the links draw on a 32-pixel grid, and the second figure, their
 // home points, which they take once the boss is down to 15000 hit points.
-constexpr int32_t formationX[kLinks] = {
-    192, 192, 192, 192, 224, 256, 288, 320, 352, 448, 480, 512, 544, 576, 608, 192, 64,
-    96,  128, 160, 192, 288, 320, 352, 384, 416, 448, 480, 512, 0,   32,  64,  96,  128,
-    160, 192, 224, 448, 480, 512, 544, 576, 608, 192, 224, 256, 288, 320, 320, 320};
-constexpr int32_t formationY[kLinks] = {
-    0,   32,  64,  96,  96,  96,  96,  96,  96,  96,  96,  96,  96,  96,  96,  128, 160,
-    160, 160, 160, 160, 224, 224, 224, 224, 224, 224, 224, 224, 288, 288, 288, 288, 288,
-    288, 288, 288, 320, 320, 320, 320, 320, 320, 384, 384, 384, 384, 384, 416, 448};
-constexpr int32_t formationHomeX[kLinks] = {
-    96,  480, 96,  480, 96,  480, 96,  224, 352, 384, 416, 448, 480, 96,  224, 480, 224,
-    480, 224, 480, 224, 96,  128, 160, 192, 224, 256, 288, 320, 352, 224, 512, 544, 576,
-    608, 224, 224, 0,   32,  64,  96,  224, 320, 352, 384, 416, 448, 480, 320, 320};
-constexpr int32_t formationHomeY[kLinks] = {
-    448, 448, 416, 416, 384, 384, 352, 352, 352, 352, 352, 352, 352, 320, 320, 320, 288,
-    288, 256, 256, 224, 192, 192, 192, 192, 192, 192, 192, 192, 192, 160, 160, 160, 160,
-    160, 128, 96,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  32,  0};
+constexpr int32_t formationX[kLinks] = {192, 192, 192, 192, 224, 256, 288, 320, 352, 448, 480, 512, 544,
+                                        576, 608, 192, 64,  96,  128, 160, 192, 288, 320, 352, 384, 416,
+                                        448, 480, 512, 0,   32,  64,  96,  128, 160, 192, 224, 448, 480,
+                                        512, 544, 576, 608, 192, 224, 256, 288, 320, 320, 320};
+constexpr int32_t formationY[kLinks] = {0,   32,  64,  96,  96,  96,  96,  96,  96,  96,  96,  96,  96,
+                                        96,  96,  128, 160, 160, 160, 160, 160, 224, 224, 224, 224, 224,
+                                        224, 224, 224, 288, 288, 288, 288, 288, 288, 288, 288, 320, 320,
+                                        320, 320, 320, 320, 384, 384, 384, 384, 384, 416, 448};
+constexpr int32_t formationHomeX[kLinks] = {96,  480, 96,  480, 96,  480, 96,  224, 352, 384, 416, 448, 480,
+                                            96,  224, 480, 224, 480, 224, 480, 224, 96,  128, 160, 192, 224,
+                                            256, 288, 320, 352, 224, 512, 544, 576, 608, 224, 224, 0,   32,
+                                            64,  96,  224, 320, 352, 384, 416, 448, 480, 320, 320};
+constexpr int32_t formationHomeY[kLinks] = {448, 448, 416, 416, 384, 384, 352, 352, 352, 352, 352, 352, 352,
+                                            320, 320, 320, 288, 288, 256, 256, 224, 192, 192, 192, 192, 192,
+                                            192, 192, 192, 192, 160, 160, 160, 160, 160, 128, 96,  64,  64,
+                                            64,  64,  64,  64,  64,  64,  64,  64,  64,  32,  0};
 
 // A ring of five shots about the boss, 56 pixels out, the first 1.57 / 7 short
 // of its heading; each shot takes the first free slot (or is dropped).
@@ -78,8 +78,10 @@ void UpdateFormationBoss(int slot)
     Enemy& e = enemies[slot];
     // One turn reversal in a thousand frames or so; any value but 1 becomes 1.
     if (GameRand() % 1000 == 0) e.turnDir = e.turnDir == 1 ? 0 : 1;
-    if (e.turnDir == 0) e.heading = static_cast<float>(static_cast<double>(e.heading) - 0.010466666666666668);
-    else e.heading = static_cast<float>(static_cast<double>(e.heading) + 0.010466666666666668);
+    if (e.turnDir == 0)
+        e.heading = static_cast<float>(static_cast<double>(e.heading) - 0.010466666666666668);
+    else
+        e.heading = static_cast<float>(static_cast<double>(e.heading) + 0.010466666666666668);
 
     if (e.age % 250 == 0) {
         // x -40 to 519, y -40 to 359: beyond a wall the boss is pulled against it.

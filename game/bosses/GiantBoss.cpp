@@ -82,8 +82,7 @@ void UpdateGiantBoss(int slot)
     if (e.hp < nineTenths) {
         if (e.age % 2 != 0) return;
         // 11 degrees a frame of age, so 22 from one shot to the next.
-        const float theta = static_cast<float>(
-            static_cast<double>(static_cast<float>(e.age) * 11.0f) * 3.14 / 180.0);
+        const float theta = static_cast<float>(static_cast<double>(static_cast<float>(e.age) * 11.0f) * 3.14 / 180.0);
         FireShot(ShotKind::Plain, e.x + cosf(theta) * 16.0f, e.y + sinf(theta) * 16.0f, theta, 3.0f);
         const int k = e.age % 400;
         if (k == 300 || k == 330 || k == 360) FireMissile(e);

@@ -78,7 +78,8 @@ void UpdateSpiralBoss(int slot)
         // A random direction every second frame; with no shot slot free no
         // number is drawn.
         if (e.age % 2 == 0 && ShotSlotFree()) {
-            const float g = static_cast<float>(static_cast<double>(static_cast<float>(GameRand() % 360)) * 3.14 / 180.0);
+            const float g =
+                static_cast<float>(static_cast<double>(static_cast<float>(GameRand() % 360)) * 3.14 / 180.0);
             FireShot(ShotKind::Plain, 16.0f * cosf(g) + e.x, 16.0f * sinf(g) + e.y, g, 3.0f);
         }
     } else if (e.hp < twoThirds) {
@@ -90,8 +91,10 @@ void UpdateSpiralBoss(int slot)
         }
     } else {
         const int k = e.age % 160;
-        if (k == 0) FireRingA(e);
-        else if (k == 80) FireRingB(e);
+        if (k == 0)
+            FireRingA(e);
+        else if (k == 80)
+            FireRingB(e);
     }
 }
 

@@ -96,9 +96,9 @@ TEST_F(FormationBossTest, TheFiftyLinksStartOnTheirFormationPointsAsAChain)
     struct {
         int i;
         float x, y, homeX, homeY;
-    } const points[] = {{0, 192, 0, 96, 448},     {8, 352, 96, 352, 352},  {16, 64, 160, 224, 288},
-                        {29, 0, 288, 352, 192},   {37, 448, 320, 0, 64},   {42, 608, 320, 320, 64},
-                        {48, 320, 416, 320, 32},  {49, 320, 448, 320, 0}};
+    } const points[] = {{0, 192, 0, 96, 448},    {8, 352, 96, 352, 352}, {16, 64, 160, 224, 288},
+                        {29, 0, 288, 352, 192},  {37, 448, 320, 0, 64},  {42, 608, 320, 320, 64},
+                        {48, 320, 416, 320, 32}, {49, 320, 448, 320, 0}};
     for (const auto& p : points) {
         SCOPED_TRACE(p.i);
         const Enemy& link = enemies[150 + p.i];
@@ -107,7 +107,7 @@ TEST_F(FormationBossTest, TheFiftyLinksStartOnTheirFormationPointsAsAChain)
         EXPECT_EQ(link.homeX, p.homeX);
         EXPECT_EQ(link.homeY, p.homeY);
     }
-    EXPECT_EQ(enemies[3].turnDir, 2);  // the boss's sense of turning is kept
+    EXPECT_EQ(enemies[3].turnDir, 2);    // the boss's sense of turning is kept
     EXPECT_EQ(enemies[200].pending, 0);  // the block ends at 199
 }
 
@@ -133,12 +133,9 @@ TEST_F(FormationBossTest, TheHeadingTurnsDownOrUpAndNowAndThenReverses)
         int after;
         double sign;
     } const cases[] = {
-        {"0 turns down", 0, false, 0, -1.0},
-        {"1 turns up", 1, false, 1, 1.0},
-        {"2 turns up and is kept", 2, false, 2, 1.0},
-        {"a reversal of 2 gives 1: still up", 2, true, 1, 1.0},
-        {"a reversal of 1 gives 0", 1, true, 0, -1.0},
-        {"a reversal of 0 gives 1", 0, true, 1, 1.0},
+        {"0 turns down", 0, false, 0, -1.0},           {"1 turns up", 1, false, 1, 1.0},
+        {"2 turns up and is kept", 2, false, 2, 1.0},  {"a reversal of 2 gives 1: still up", 2, true, 1, 1.0},
+        {"a reversal of 1 gives 0", 1, true, 0, -1.0}, {"a reversal of 0 gives 1", 0, true, 1, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -194,6 +191,18 @@ TEST_F(FormationBossTest, ABossOnItsTargetAcceleratesAlongPlusX)
     UpdateFormationBoss(0);
     EXPECT_EQ(e.vx, 1.0f);
     EXPECT_EQ(e.vy, 0.0f);
+}
+
+TEST_F(FormationBossTest, ATargetBeyondTheCornerHoldsTheBossAgainstTheWalls)
+{
+    Enemy& e = Boss(0, 60.0f, 60.0f, 101);
+    e.targetX = -40.0f;
+    e.targetY = -40.0f;
+    SeedGameRand(9);
+    for (int frame = 0; frame < 100; ++frame) UpdateEnemies();  // ages 101 to 200
+    EXPECT_EQ(e.x, 16.0f);
+    EXPECT_EQ(e.y, 16.0f);
+    EXPECT_EQ(e.targetX, -40.0f);
 }
 
 TEST_F(FormationBossTest, ThePhasesAndTheirRingsFollowHitPointsAndAge)
@@ -275,10 +284,8 @@ TEST_F(FormationBossTest, ALinkHoldsItsFormationPointThenGoesHomeAt15000)
         float vx, vy;
     } const cases[] = {
         {"on its point: no steering", 30000.0f, 200.0f, 100.0f, 0.0f, 0.0f},
-        {"0.1 beyond: 0.3 back", 15000.5f, 200.1f, 99.9f, static_cast<float>(0.0 - 0.3),
-         static_cast<float>(0.0 + 0.3)},
-        {"15000 exactly: home", 15000.0f, 200.0f, 100.0f, static_cast<float>(0.0 + 0.3),
-         static_cast<float>(0.0 + 0.3)},
+        {"0.1 beyond: 0.3 back", 15000.5f, 200.1f, 99.9f, static_cast<float>(0.0 - 0.3), static_cast<float>(0.0 + 0.3)},
+        {"15000 exactly: home", 15000.0f, 200.0f, 100.0f, static_cast<float>(0.0 + 0.3), static_cast<float>(0.0 + 0.3)},
         {"a dead boss's hit points: home", -50.0f, 500.0f, 500.0f, static_cast<float>(0.0 - 0.3),
          static_cast<float>(0.0 - 0.3)},
         {"on its home point", 100.0f, 300.0f, 400.0f, 0.0f, 0.0f},

@@ -190,7 +190,7 @@ TEST_F(GiantBossTest, ABlobCreepsToLureBombsWithin120Pixels)
         const char* label;
         int kind;
         float bombX;
-        float x;    // blob x after the step (y: the bomb's y)
+        float x;  // blob x after the step (y: the bomb's y)
         float vx;
     } const cases[] = {
         {"a Blast draws nothing", BombKind::Blast, 400.0f, 300.0f, 0.0f},

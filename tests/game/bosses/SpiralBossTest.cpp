@@ -60,7 +60,7 @@ TEST_F(SpiralBossTest, TheSixGuardsStandOnACircleAboutTheScreenCentre)
     EXPECT_EQ(GameRandDraws(), 12u);
     struct {
         float x, y;
-    } const spots[] = {{540.0f, 240.0f},  {430.1f, 430.5f}, {210.2f, 430.6f},
+    } const spots[] = {{540.0f, 240.0f}, {430.1f, 430.5f}, {210.2f, 430.6f},
                        {100.0f, 240.4f}, {209.6f, 49.7f},  {429.5f, 49.2f}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
