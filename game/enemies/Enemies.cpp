@@ -7,7 +7,10 @@
 
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
+#include "game/bosses/CircleBoss.h"
+#include "game/bosses/RingBoss.h"
 #include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SprayBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
@@ -42,6 +45,24 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::ArmLink:
         UpdateArmLink(slot);
+        break;
+    case EnemyKind::RingBoss:
+        UpdateRingBoss(slot);
+        break;
+    case EnemyKind::RingLink:
+        UpdateRingLink(slot);
+        break;
+    case EnemyKind::CircleBoss:
+        UpdateCircleBoss(slot);
+        break;
+    case EnemyKind::CircleGuard:
+        UpdateCircleGuard(slot);
+        break;
+    case EnemyKind::SprayBoss:
+        UpdateSprayBoss(slot);
+        break;
+    case EnemyKind::SprayLink:
+        UpdateSprayLink(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

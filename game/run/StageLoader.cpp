@@ -9,7 +9,10 @@
 
 #include "game/audio/Audio.h"
 #include "game/bosses/ArmBoss.h"
+#include "game/bosses/CircleBoss.h"
+#include "game/bosses/RingBoss.h"
 #include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SprayBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
 #include "game/run/WaveFile.h"
@@ -60,6 +63,15 @@ void LayOutChildren(int bossSlot)
         break;
     case EnemyKind::ArmBoss:
         LayOutArmLinks(bossSlot);
+        break;
+    case EnemyKind::RingBoss:
+        LayOutRingLinks(bossSlot);
+        break;
+    case EnemyKind::CircleBoss:
+        LayOutCircleGuards(bossSlot);
+        break;
+    case EnemyKind::SprayBoss:
+        LayOutSprayLinks(bossSlot);
         break;
     default:
         break;
