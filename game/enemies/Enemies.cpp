@@ -11,6 +11,10 @@
 #include "game/bosses/GiantBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/bosses/SpiralBoss.h"
+#include "game/bosses/CircleBoss.h"
+#include "game/bosses/RingBoss.h"
+#include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SprayBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
@@ -63,6 +67,24 @@ void RunBehaviour(int slot)
         break;
     case EnemyKind::MergeBlob:
         UpdateMergeBlob(slot);
+        break;
+    case EnemyKind::RingBoss:
+        UpdateRingBoss(slot);
+        break;
+    case EnemyKind::RingLink:
+        UpdateRingLink(slot);
+        break;
+    case EnemyKind::CircleBoss:
+        UpdateCircleBoss(slot);
+        break;
+    case EnemyKind::CircleGuard:
+        UpdateCircleGuard(slot);
+        break;
+    case EnemyKind::SprayBoss:
+        UpdateSprayBoss(slot);
+        break;
+    case EnemyKind::SprayLink:
+        UpdateSprayLink(slot);
         break;
     case EnemyKind::Flocker:
         UpdateFlocker(slot);

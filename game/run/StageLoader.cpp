@@ -13,6 +13,10 @@
 #include "game/bosses/GiantBoss.h"
 #include "game/bosses/SnakeBoss.h"
 #include "game/bosses/SpiralBoss.h"
+#include "game/bosses/CircleBoss.h"
+#include "game/bosses/RingBoss.h"
+#include "game/bosses/SnakeBoss.h"
+#include "game/bosses/SprayBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
 #include "game/run/WaveFile.h"
@@ -72,6 +76,15 @@ void LayOutChildren(int bossSlot)
         break;
     case EnemyKind::GiantBoss:
         LayOutMergeBlobs(bossSlot);
+        break;
+    case EnemyKind::RingBoss:
+        LayOutRingLinks(bossSlot);
+        break;
+    case EnemyKind::CircleBoss:
+        LayOutCircleGuards(bossSlot);
+        break;
+    case EnemyKind::SprayBoss:
+        LayOutSprayLinks(bossSlot);
         break;
     default:
         break;
