@@ -1,7 +1,8 @@
 // The frame of the CPU drawing path: the clear and the draws are kept in call
 // order and filled when the frame is flushed, the buffer cut into bands of rows
-// that a few worker threads take one at a time. Every band sees all its draws in
-// call order, so the picture is the same for any number of threads. Idle workers sleep.
+// that a few worker threads take one at a time. Every band sets up and fills all
+// its draws in call order, so the picture is the same for any number of threads.
+// Idle workers sleep.
 #include <pthread.h>
 
 #include <algorithm>
@@ -24,8 +25,16 @@ constexpr int kMaxThreads = 8;
 // it saves.
 constexpr int64_t kThreadedWork = 20000;
 
-std::vector<LunaInternal::QuadSetup> quads;
-std::vector<std::vector<uint32_t>> bandQuads;   // per band, the quads touching it, in call order
+// One DrawRotate as it was called: the turned corners and their texture coordinates.
+struct DrawCommand {
+    const SDL_Surface* picture;
+    float xs[4], ys[4], us[4], vs[4];
+    uint32_t argb;
+    int blend;
+};
+
+std::vector<DrawCommand> draws;
+std::vector<std::vector<uint32_t>> bandDraws;   // per band, the draws touching it, in call order
 bool clearPending = false;
 uint32_t clearColour = 0;
 int64_t pendingWork = 0;
@@ -49,8 +58,8 @@ int busy = 0;            // workers still on the current job
 bool stopping = false;
 
 void DropPending() {
-    quads.clear();
-    for (std::vector<uint32_t>& b : bandQuads) b.clear();
+    draws.clear();
+    for (std::vector<uint32_t>& b : bandDraws) b.clear();
     clearPending = false;
     pendingWork = 0;
 }
@@ -61,9 +70,13 @@ void FillBand(int band) {
         std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
                   clearColour);
     }
-    if (size_t(band) >= bandQuads.size()) return;
-    for (uint32_t index : bandQuads[size_t(band)])
-        LunaInternal::FillQuadRows(quads[index], framePixels, frameWidth, first, last);
+    if (size_t(band) >= bandDraws.size()) return;
+    for (uint32_t index : bandDraws[size_t(band)]) {
+        const DrawCommand& d = draws[index];
+        LunaInternal::QuadSetup q;
+        if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
+            LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
+    }
 }
 
 void TakeBands() {
@@ -151,18 +164,25 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
         RasterQuad(pixels, width, height, picture, xs, ys, us, vs, argb, blend);
         return;
     }
-    QuadSetup q;
-    if (!SetUpQuad(q, picture, xs, ys, us, vs, argb, blend, width, height)) return;
-    uint32_t index = uint32_t(quads.size());
-    quads.push_back(q);
+    int first, last;
+    if (!QuadRows(ys, height, first, last)) return;
+    uint32_t index = uint32_t(draws.size());
+    DrawCommand d{picture, {}, {}, {}, {}, argb, blend};
+    std::copy(xs, xs + 4, d.xs);
+    std::copy(ys, ys + 4, d.ys);
+    std::copy(us, us + 4, d.us);
+    std::copy(vs, vs + 4, d.vs);
+    draws.push_back(d);
     size_t bands = size_t((height + kBandRows - 1) / kBandRows);
-    if (bandQuads.size() < bands) bandQuads.resize(bands);
-    for (int band = q.y0 / kBandRows; band <= q.y1 / kBandRows; ++band) bandQuads[size_t(band)].push_back(index);
-    pendingWork += int64_t(q.x1 - q.x0 + 1) * (q.y1 - q.y0 + 1);
+    if (bandDraws.size() < bands) bandDraws.resize(bands);
+    for (int band = first / kBandRows; band <= last / kBandRows; ++band) bandDraws[size_t(band)].push_back(index);
+    float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
+    float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
+    pendingWork += int64_t(std::min(float(width), std::max(1.0f, maxX - minX + 1.0f))) * (last - first + 1);
 }
 
 void CpuFlush() {
-    if (!clearPending && quads.empty()) return;
+    if (!clearPending && draws.empty()) return;
     framePixels = SoftwarePixels();
     if (framePixels == nullptr) {
         DropPending();

@@ -230,14 +230,10 @@ void SetUpSpan(LunaInternal::SpanLimits& l, double k0, double kDx, double kDy) {
     }
 }
 
-// Narrows [lo, hi] to the columns of row y where the coordinate lies in [0, 1);
-// false when none is left.
-inline bool Narrow(const LunaInternal::SpanLimits& l, int64_t y, int64_t& lo, int64_t& hi) {
-    if (l.kind == kLines) {
-        lo = std::max(lo, (l.lo0 + y * l.loDy) >> kLineBits);
-        hi = std::min(hi, (l.hi0 + y * l.hiDy) >> kLineBits);
-        return lo <= hi;
-    }
+// Narrows [lo, hi] to the columns of row y where the coordinate lies in [0, 1),
+// for the kinds other than lines (those are worked out in FillRows itself); false
+// when none is left.
+bool Narrow(const LunaInternal::SpanLimits& l, int64_t y, int64_t& lo, int64_t& hi) {
     double k = l.k0 + double(y) * l.kDy;
     if (l.kind == kRowTest) return k >= 0 && k < 1 && lo <= hi;
     if (l.kDx > 0) {
@@ -257,7 +253,19 @@ void FillRows(const LunaInternal::QuadSetup& q, uint32_t* pixels, int width, int
     const int64_t uEnd = int64_t(q.tw) << 16, vEnd = int64_t(q.th) << 16;
     for (int64_t y = first; y <= last; ++y) {
         int64_t lo = q.x0, hi = q.x1;
-        if (!Narrow(q.s, y, lo, hi) || !Narrow(q.t, y, lo, hi)) continue;
+        if (q.s.kind == kLines) {
+            lo = std::max(lo, (q.s.lo0 + y * q.s.loDy) >> kLineBits);
+            hi = std::min(hi, (q.s.hi0 + y * q.s.hiDy) >> kLineBits);
+        } else if (!Narrow(q.s, y, lo, hi)) {
+            continue;
+        }
+        if (q.t.kind == kLines) {
+            lo = std::max(lo, (q.t.lo0 + y * q.t.loDy) >> kLineBits);
+            hi = std::min(hi, (q.t.hi0 + y * q.t.hiDy) >> kLineBits);
+        } else if (!Narrow(q.t, y, lo, hi)) {
+            continue;
+        }
+        if (lo > hi) continue;
         int64_t u = q.u0 + y * q.uDy + lo * q.uDx, v = q.v0 + y * q.vDy + lo * q.vDx;
         int64_t u1 = u + (hi - lo) * q.uDx, v1 = v + (hi - lo) * q.vDx;
         uint32_t* row = pixels + size_t(y) * size_t(width);
@@ -296,6 +304,14 @@ inline int64_t Fixed(double k) {
 
 namespace LunaInternal {
 
+bool QuadRows(const float ys[4], int height, int& first, int& last) {
+    double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
+    double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
+    first = int(std::max<int64_t>(0, FloorOf(minY)));
+    last = int(std::min<int64_t>(height - 1, FloorOf(maxY)));
+    return first <= last;
+}
+
 bool SetUpQuad(QuadSetup& q, const SDL_Surface* picture, const float xs[4], const float ys[4], const float us[4],
                const float vs[4], uint32_t argb, int blend, int width, int height) {
     // The quad is the image of the unit square under P(s, t) = P0 + s*(P1 - P0) + t*(P3 - P0).
@@ -308,13 +324,9 @@ bool SetUpQuad(QuadSetup& q, const SDL_Surface* picture, const float xs[4], cons
 
     double minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
     double maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
-    double minY = std::min(std::min(ys[0], ys[1]), std::min(ys[2], ys[3]));
-    double maxY = std::max(std::max(ys[0], ys[1]), std::max(ys[2], ys[3]));
     q.x0 = int(std::max<int64_t>(0, FloorOf(minX)));
     q.x1 = int(std::min<int64_t>(width - 1, FloorOf(maxX)));
-    q.y0 = int(std::max<int64_t>(0, FloorOf(minY)));
-    q.y1 = int(std::min<int64_t>(height - 1, FloorOf(maxY)));
-    if (q.x0 > q.x1 || q.y0 > q.y1) return false;
+    if (q.x0 > q.x1 || !QuadRows(ys, height, q.y0, q.y1)) return false;
 
     // s and t at the centre of pixel (0, 0).
     double qx = 0.5 - xs[0], qy = 0.5 - ys[0];

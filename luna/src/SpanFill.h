@@ -29,6 +29,10 @@ struct QuadSetup {
     void (*fill)(const QuadSetup& q, uint32_t* pixels, int width, int first, int last);
 };
 
+// The rows of a buffer `height` rows high that a quad with these corners may
+// touch; false when there is none. SetUpQuad keeps to the same rows.
+bool QuadRows(const float ys[4], int height, int& first, int& last);
+
 // False when the quad covers no pixel of the width x height buffer.
 bool SetUpQuad(QuadSetup& q, const SDL_Surface* picture, const float xs[4], const float ys[4], const float us[4],
                const float vs[4], uint32_t argb, int blend, int width, int height);
