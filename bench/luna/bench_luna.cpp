@@ -53,6 +53,13 @@ void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen =
     Luna::SetWindowMode(fullScreen ? 0 : 1);
     setenv("VESPRA_DRAW", path == Path::Gpu ? "gpu" : "cpu", 1);
     int started = Luna::Initialize();
+    if (started == 0) {
+        Luna::Finalize();   // a display that refused one connection may take the next
+        LunaTest::ResetSettings();
+        Luna::SetScreenSize(640, 480);
+        Luna::SetWindowMode(fullScreen ? 0 : 1);
+        started = Luna::Initialize();
+    }
     unsetenv("VESPRA_DRAW");
     if (started == 0) {
         state.SkipWithError("graphics did not start");

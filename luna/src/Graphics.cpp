@@ -187,6 +187,7 @@ bool StartGraphics() {
         if (renderer == nullptr) {
             // No software renderer for this window: whatever SDL offers, on the GPU path.
             renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
+            what = "no software renderer for this window";
             SDL_RendererInfo info;
             software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
                        std::strcmp(info.name, "software") == 0;

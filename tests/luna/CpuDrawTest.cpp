@@ -2,6 +2,7 @@
 // earlier direct filler, and the choice between the CPU and the GPU path.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -98,6 +99,50 @@ TEST_F(CpuDrawTest, WholeTexelDrawsMatchTheDirectFillerExactly) {
     int differing = 0;
     for (size_t i = 0; i < banded.size(); ++i) differing += banded[i] != direct[i] ? 1 : 0;
     EXPECT_EQ(differing, 0);
+}
+
+// Rectangles from far outside the screen, huge or thin, sources past the image,
+// any angle: nothing breaks, and the bands still agree with one thread.
+TEST_F(CpuDrawTest, ExtremeRectanglesDrawTheSameOnAnyNumberOfThreads) {
+    std::string archive = WriteArchive("cpu_extreme.vsx", {{"white", SolidPng(8, 8, 0x80FFFFFF)}});
+    LTEXTURE white = LunaTexture::CreateFromPack(archive.c_str(), "white", 1, nullptr);
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const int scales[] = {4, 700, 70000, 2147483520};
+    auto coordinate = [&] {
+        int scale = scales[next() % 4];
+        int64_t v = int64_t(next() % (2u * uint32_t(scale) + 1u)) - scale + 320;
+        return int(std::min<int64_t>(v, 2147483520));
+    };
+    struct Call {
+        LunaRect dst, src;
+        int angle;
+        int blend;
+    };
+    std::vector<Call> calls;
+    for (int i = 0; i < 3000; ++i) {
+        Call c;
+        c.dst = {coordinate(), coordinate(), coordinate(), coordinate()};
+        if (i % 3 == 0) c.dst = {c.dst.left, c.dst.top, c.dst.left + int(next() % 3), c.dst.top + 400};   // thin
+        c.src = {int(next() % 17) - 8, int(next() % 17) - 8, int(next() % 33) - 8, int(next() % 33) - 8};
+        if (i % 5 == 0) c.src.right = int(next());   // far past the image
+        c.angle = i % 4 == 0 ? 0 : int(next());
+        c.blend = i % 3 == 0 ? LUNA_BLEND_ADD : i % 3 == 1 ? LUNA_BLEND_NORMAL : LUNA_BLEND_MUL;
+        calls.push_back(c);
+    }
+    auto draw = [&] {
+        LunaGraphics::Clear(0xFF406080);
+        for (const Call& c : calls) LunaTexture::DrawRotate(white, &c.dst, 0.0f, &c.src, c.angle, 0x80FF8040, c.blend);
+        LunaGraphics::EndScene();
+        return ReadFrame();
+    };
+    LunaTest::SetDrawThreads(1);
+    std::vector<uint32_t> one = draw();
+    LunaTest::SetDrawThreads(6);
+    EXPECT_TRUE(draw() == one);
 }
 
 // Text is drawn at once, from a surface of its own: the draws before it lie under it.
