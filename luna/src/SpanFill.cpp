@@ -26,7 +26,7 @@ enum Tint { kWhite, kAlphaOnly, kFull };
 // One texel onto one destination pixel: the colour's modulation, then the blend;
 // the stored alpha stays opaque.
 template <int blend, int tint>
-inline uint32_t Shade(uint32_t dst, uint32_t texel, uint32_t colour) {
+[[gnu::always_inline]] inline uint32_t Shade(uint32_t dst, uint32_t texel, uint32_t colour) {
     uint32_t a = texel >> 24, r = texel >> 16 & 0xFF, g = texel >> 8 & 0xFF, b = texel & 0xFF;
     if (tint != kWhite) a = Mul255(a, colour >> 24);
     if (tint == kFull) {
@@ -53,20 +53,20 @@ inline uint32_t Shade(uint32_t dst, uint32_t texel, uint32_t colour) {
 
 // Mul255 in every 16-bit lane (values up to 255): for t below 65536,
 // (t + (t >> 8)) >> 8 is (t * 257) >> 16.
-inline __m128i Mul255x8(__m128i a, __m128i b) {
+[[gnu::always_inline]] inline __m128i Mul255x8(__m128i a, __m128i b) {
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
     return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha lane copied into its four lanes.
-inline __m128i SpreadAlpha(__m128i lanes) {
+[[gnu::always_inline]] inline __m128i SpreadAlpha(__m128i lanes) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
 }
 
 // Shade for four pixels: destination and texels as 0xAARRGGBB each. colour holds
 // the draw's colour in 16-bit lanes, twice.
 template <int blend, int tint>
-inline __m128i Shade4(__m128i dst, __m128i texels, __m128i colour) {
+[[gnu::always_inline]] inline __m128i Shade4(__m128i dst, __m128i texels, __m128i colour) {
     const __m128i zero = _mm_setzero_si128();
     __m128i sl = _mm_unpacklo_epi8(texels, zero), sh = _mm_unpackhi_epi8(texels, zero);
     if (tint == kFull) {
@@ -102,12 +102,12 @@ inline int64_t Limit(int64_t k, int64_t hi) {
 // axis: the row keeps one texel row (no turn). clamp: texels past the image's
 // edges take the edge texels.
 template <int blend, int tint, bool axis, bool clamp>
-inline void FillRow(uint32_t* row, int lo, int hi, int width, int64_t u, int64_t v, const LunaInternal::QuadSetup& q) {
+[[gnu::always_inline]] inline void FillRow(uint32_t* row, int lo, int hi, int width, int64_t u, int64_t v, const LunaInternal::QuadSetup& q) {
     const uint32_t* texels = q.texels;
     const int64_t du = q.uDx, dv = q.vDx;
     const int64_t pitch = q.pitch, lastU = q.tw - 1, lastV = q.th - 1;
     const uint32_t* line = texels + (axis ? (clamp ? Limit(v >> 16, lastV) : v >> 16) * pitch : 0);
-    auto fetch = [&]() {
+    auto fetch = [&]() [[gnu::always_inline]] {
         uint32_t texel;
         if (axis) {
             texel = line[clamp ? Limit(u >> 16, lastU) : u >> 16];
