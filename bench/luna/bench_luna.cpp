@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,25 +43,34 @@ double CpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen = false) {
-    if (!MakeArchive()) {
-        state.SkipWithError("the texture archive cannot be written");
-        return;
-    }
+// Start-up failures go to standard error: a box on a display would wait for a click.
+void SayBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}
+
+// Settings for a frame like the game's, then the library started on the path.
+int Start(Path path, bool fullScreen) {
     LunaTest::ResetSettings();
+    LunaTest::SetMessageBoxHook(SayBox);
     // The game's default: a 640 x 480 window; on the full-screen path Present scales.
     Luna::SetScreenSize(640, 480);
     Luna::SetWindowMode(fullScreen ? 0 : 1);
     setenv("VESPRA_DRAW", path == Path::Gpu ? "gpu" : "cpu", 1);
     int started = Luna::Initialize();
+    unsetenv("VESPRA_DRAW");
+    return started;
+}
+
+void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen = false) {
+    if (!MakeArchive()) {
+        state.SkipWithError("the texture archive cannot be written");
+        return;
+    }
+    int started = Start(path, fullScreen);
     if (started == 0) {
         Luna::Finalize();   // a display that refused one connection may take the next
-        LunaTest::ResetSettings();
-        Luna::SetScreenSize(640, 480);
-        Luna::SetWindowMode(fullScreen ? 0 : 1);
-        started = Luna::Initialize();
+        started = Start(path, fullScreen);
     }
-    unsetenv("VESPRA_DRAW");
     if (started == 0) {
         state.SkipWithError("graphics did not start");
         return;
