@@ -89,7 +89,9 @@ void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen =
     std::vector<double> wall;
     double cpu = 0, issue = 0, fill = 0, present = 0;
     using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     for (auto _ : state) {
         double cpuStart = CpuSeconds();
         Clock::time_point start = Clock::now();

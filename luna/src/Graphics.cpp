@@ -103,6 +103,17 @@ bool ProcessorRasteriser(const char* glRenderer) {
     return false;
 }
 
+// The path for a renderer: the CPU path on SDL's software renderer, on a renderer
+// without hardware and on OpenGL over a processor rasteriser, unless the variable
+// forces one.
+bool CpuPathFor(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced) {
+    // SDL's own software renderer is no graphics card, whatever the variable says.
+    if (rendererName == nullptr || std::strcmp(rendererName, "software") == 0) return true;
+    if (SameText(forced, "cpu")) return true;
+    if (SameText(forced, "gpu")) return false;
+    return !accelerated || ProcessorRasteriser(glRenderer);
+}
+
 // The OpenGL renderer string behind an OpenGL SDL renderer just made (its context
 // is current), or "".
 std::string GlRendererOf(const SDL_RendererInfo& info) {
@@ -169,15 +180,16 @@ bool StartGraphics() {
     if (!SameText(forced, "cpu")) {
         renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info;
-        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+        if (known) {
             std::string gl = GlRendererOf(info);
-            software = LunaTest::ChoosesCpuPath(info.name, (info.flags & SDL_RENDERER_ACCELERATED) != 0,
-                                                gl.empty() ? nullptr : gl.c_str(), forced);
+            software = CpuPathFor(info.name, (info.flags & SDL_RENDERER_ACCELERATED) != 0,
+                                  gl.empty() ? nullptr : gl.c_str(), forced);
             what = gl.empty() ? info.name : std::string(info.name) + ": " + gl;
-            if (software && std::strcmp(info.name, "software") != 0) {
-                SDL_DestroyRenderer(renderer);
-                renderer = nullptr;
-            }
+        }
+        if (renderer != nullptr && software && (!known || std::strcmp(info.name, "software") != 0)) {
+            SDL_DestroyRenderer(renderer);   // made again as SDL's software renderer below
+            renderer = nullptr;
         }
     } else {
         what = std::string(kPathVariable) + "=" + forced;
@@ -412,11 +424,7 @@ bool DrawsOnCpu() {
 }
 
 bool ChoosesCpuPath(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced) {
-    // SDL's own software renderer is no graphics card, whatever the variable says.
-    if (rendererName == nullptr || std::strcmp(rendererName, "software") == 0) return true;
-    if (SameText(forced, "cpu")) return true;
-    if (SameText(forced, "gpu")) return false;
-    return !accelerated || ProcessorRasteriser(glRenderer);
+    return CpuPathFor(rendererName, accelerated, glRenderer, forced);
 }
 
 bool ReadBackBuffer(uint32_t* pixels) {

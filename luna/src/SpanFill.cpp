@@ -102,7 +102,8 @@ inline int64_t Limit(int64_t k, int64_t hi) {
 // axis: the row keeps one texel row (no turn). clamp: texels past the image's
 // edges take the edge texels.
 template <int blend, int tint, bool axis, bool clamp>
-[[gnu::always_inline]] inline void FillRow(uint32_t* row, int lo, int hi, int width, int64_t u, int64_t v, const LunaInternal::QuadSetup& q) {
+[[gnu::always_inline]] inline void FillRow(uint32_t* row, int lo, int hi, int width, int64_t u, int64_t v,
+                                           const LunaInternal::QuadSetup& q) {
     const uint32_t* texels = q.texels;
     const int64_t du = q.uDx, dv = q.vDx;
     const int64_t pitch = q.pitch, lastU = q.tw - 1, lastV = q.th - 1;
@@ -112,7 +113,8 @@ template <int blend, int tint, bool axis, bool clamp>
         if (axis) {
             texel = line[clamp ? Limit(u >> 16, lastU) : u >> 16];
         } else {
-            texel = texels[(clamp ? Limit(v >> 16, lastV) : v >> 16) * pitch + (clamp ? Limit(u >> 16, lastU) : u >> 16)];
+            int64_t tu = clamp ? Limit(u >> 16, lastU) : u >> 16, tv = clamp ? Limit(v >> 16, lastV) : v >> 16;
+            texel = texels[tv * pitch + tu];
             v += dv;
         }
         u += du;

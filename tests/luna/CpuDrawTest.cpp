@@ -63,7 +63,8 @@ TEST_F(CpuDrawTest, WholeTexelDrawsMatchTheDirectFillerExactly) {
     for (uint32_t& p : pattern) p = next() << 8 | (next() & 0xFF);   // every alpha, opaque and clear among them
     pattern[0] = 0x00FFFFFF;
     pattern[1] = 0xFFFFFFFF;
-    std::string archive = WriteArchive("cpu_exact.vsx", {{"noise", Png(64, 48, noise)}, {"pattern", Png(16, 4, pattern)}});
+    std::string archive =
+        WriteArchive("cpu_exact.vsx", {{"noise", Png(64, 48, noise)}, {"pattern", Png(16, 4, pattern)}});
     LTEXTURE background = LunaTexture::CreateFromPack(archive.c_str(), "noise", 1, nullptr);
     LTEXTURE texels = LunaTexture::CreateFromPack(archive.c_str(), "pattern", 1, nullptr);
     ASSERT_TRUE(LunaTest::TextureLoaded(background));
