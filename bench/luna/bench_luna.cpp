@@ -1,123 +1,40 @@
-// One worst-case play frame of DrawRotate calls: the 5,295 strands of the mesh,
-// then 4,000 particles (16 by 16 sparks), 300 enemies (a sprite and an additive
-// glow each) and 200 shots, from three textures with normal and additive blends
-// interleaved as the game issues them in slot order.
-// Reported per frame and as a share of the 16.7 ms a frame may take.
+// Whole frames through the game library: Clear, the draws, EndScene and Present,
+// for the worst-case play frame (10,095 draws) and the title. Each frame is timed
+// on every path in the same run: the CPU path's band-filled frame on the machine's
+// threads and on one, the earlier direct span filler, and the GPU path when SDL
+// has one here (run on a display: SDL_VIDEODRIVER=x11). Reported per frame as wall
+// time (min, median, max), process CPU time (all threads), share of 16.7 ms, and
+// the mean wall time of its parts: issuing the draws, EndScene, Present.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "PackWriter.h"
+#include "FrameScenes.h"
 #include "luna/Luna.h"
 #include "luna/LunaTest.h"
 
 namespace {
 
-struct Draw {
-    int texture;   // 0 strands, 1 particles, 2 enemies and shots
-    LunaRect dst;
-    LunaRect src;
-    int angle;
-    uint32_t argb;
-    int blend;
-};
+using FrameScenes::SceneDraw;
 
-std::vector<Draw> WorstFrame() {
-    std::vector<Draw> frame;
-    frame.reserve(5295 + 4000 + 600 + 200);
-    // Mesh strands along every edge of the 60 x 45 node grid, nodes a little displaced.
-    auto node = [](int c, int r, float& x, float& y) {
-        x = 5.335f + 10.67f * float(c) + 3.0f * std::sin(float(c * 7 + r * 3));
-        y = 5.335f + 10.67f * float(r) + 3.0f * std::cos(float(c * 5 + r * 11));
-    };
-    for (int r = 0; r < 45; ++r)
-        for (int c = 0; c < 60; ++c)
-            for (int dir = 0; dir < 2; ++dir) {
-                int c2 = c + (dir == 0 ? 1 : 0), r2 = r + (dir == 1 ? 1 : 0);
-                if (c2 >= 60 || r2 >= 45) continue;
-                float ax, ay, bx, by;
-                node(c, r, ax, ay);
-                node(c2, r2, bx, by);
-                float len = std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-                float mx = (ax + bx) / 2, my = (ay + by) / 2;
-                int deg = int(std::atan2(ay - by, ax - bx) * 180.0f / 3.14f);
-                frame.push_back(Draw{0,
-                                     {int(mx - len / 2), int(my - 4), int(mx + len / 2), int(my + 4)},
-                                     {0, 0, 64, 64},
-                                     LunaMath::DegToAngle(deg),
-                                     0x80FFFFFF,
-                                     LUNA_BLEND_ADD});
-            }
-    // Sparks, debris and glints: 16 by 16, turned, additive with their alpha.
-    for (int i = 0; i < 4000; ++i) {
-        int x = (i * 37) % 632, y = (i * 91) % 472;
-        int cell = i % 3;
-        frame.push_back(Draw{1,
-                             {x - 8, y - 8, x + 8, y + 8},
-                             {cell == 1 ? 16 : 0, cell == 2 ? 16 : 0, cell == 1 ? 32 : 16, cell == 2 ? 32 : 16},
-                             LunaMath::DegToAngle((i * 13) % 360),
-                             uint32_t((i % 128) << 24) | 0xFFFFFF,
-                             LUNA_BLEND_ADD});
-    }
-    for (int i = 0; i < 300; ++i) {
-        int x = 16 + (i * 53) % 608, y = 16 + (i * 29) % 448;
-        frame.push_back(Draw{2, {x - 16, y - 16, x + 16, y + 16}, {(i % 8) * 32, 0, (i % 8) * 32 + 32, 32},
-                             LunaMath::DegToAngle(i * 7), 0xFFFFFFFF, LUNA_BLEND_NORMAL});
-        frame.push_back(Draw{2, {x - 24, y - 24, x + 24, y + 24}, {0, 32, 32, 64}, 0, 0x80FFFFFF, LUNA_BLEND_ADD});
-    }
-    for (int i = 0; i < 200; ++i) {
-        int x = (i * 71) % 640, y = (i * 43) % 480;
-        frame.push_back(Draw{2, {x - 8, y - 8, x + 8, y + 8}, {256, 0, 272, 16}, LunaMath::DegToAngle(i * 11),
-                             0xFFFFFFFF, LUNA_BLEND_ADD});
-    }
-    return frame;
-}
-
-std::vector<uint8_t> Picture(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int dx = x % 32 - 16, dy = y % 32 - 16;
-            uint32_t a = uint32_t(std::max(0, 255 - (dx * dx + dy * dy)));
-            static_cast<uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)] = a << 24 | 0xFFFFFF;
-        }
-    std::vector<uint8_t> out(size_t(w) * size_t(h) * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), int(out.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    out.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return out;
-}
+enum class Path { Bands, OneThread, Direct, Gpu, Threads };
+enum class Scene { Worst, Title };
 
 std::string archivePath;
 
-void MakeArchive() {
-    if (!archivePath.empty()) return;
+bool MakeArchive() {
+    if (!archivePath.empty()) return true;
     archivePath = "/tmp/bench_luna_" + std::to_string(getpid()) + ".vsx";
     std::string error;
-    PackWriter::WritePack(archivePath,
-                          {{"sword", Picture(64, 64)}, {"effect", Picture(32, 32)}, {"enemy", Picture(512, 416)}},
-                          error);
-}
-
-LTEXTURE textures[3];
-
-void LoadTextures() {
-    const char* names[3] = {"sword", "effect", "enemy"};
-    for (int i = 0; i < 3; ++i) textures[i] = LunaTexture::CreateFromPack(archivePath.c_str(), names[i], 1, nullptr);
-}
-
-void Issue(const std::vector<Draw>& frame) {
-    for (const Draw& d : frame)
-        LunaTexture::DrawRotate(textures[d.texture], &d.dst, 0.0f, &d.src, d.angle, d.argb, d.blend);
+    return FrameScenes::WriteSceneArchive(archivePath, error);
 }
 
 double CpuSeconds() {
@@ -126,52 +43,141 @@ double CpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void Report(benchmark::State& state, double cpu) {
-    double perFrame = cpu / double(state.iterations());
-    state.counters["ms_per_frame"] = perFrame * 1e3;
-    state.counters["share_of_16.7ms_%"] = perFrame / 0.0166667 * 100.0;
-    state.counters["draws"] = double(WorstFrame().size());
+// Start-up failures go to standard error: a box on a display would wait for a click.
+void SayBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
 }
 
-void BM_FrameIntoSoftwareRenderer(benchmark::State& state) {
-    MakeArchive();
+// Settings for a frame like the game's, then the library started on the path.
+int Start(Path path, bool fullScreen) {
     LunaTest::ResetSettings();
-    if (Luna::Initialize() == 0) {
+    LunaTest::SetMessageBoxHook(SayBox);
+    // The game's default: a 640 x 480 window; on the full-screen path Present scales.
+    Luna::SetScreenSize(640, 480);
+    Luna::SetWindowMode(fullScreen ? 0 : 1);
+    setenv("VESPRA_DRAW", path == Path::Gpu ? "gpu" : "cpu", 1);
+    int started = Luna::Initialize();
+    unsetenv("VESPRA_DRAW");
+    return started;
+}
+
+void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen = false) {
+    if (!MakeArchive()) {
+        state.SkipWithError("the texture archive cannot be written");
+        return;
+    }
+    int started = Start(path, fullScreen);
+    if (started == 0) {
+        Luna::Finalize();   // a display that refused one connection may take the next
+        started = Start(path, fullScreen);
+    }
+    if (started == 0) {
         state.SkipWithError("graphics did not start");
         return;
     }
-    LoadTextures();
-    std::vector<Draw> frame = WorstFrame();
-    double cpu = 0;
+    if (LunaTest::DrawsOnCpu() == (path == Path::Gpu)) {
+        Luna::Finalize();
+        state.SkipWithError("no such path here");
+        return;
+    }
+    if (path == Path::OneThread) LunaTest::SetDrawThreads(1);
+    if (path == Path::Threads) LunaTest::SetDrawThreads(int(state.range(0)));
+    if (path == Path::Direct) LunaTest::SetDirectSpanFiller(true);
+    LTEXTURE textures[FrameScenes::kTextures];
+    FrameScenes::LoadSceneTextures(archivePath, textures);
+    const std::vector<SceneDraw> frame = scene == Scene::Worst ? FrameScenes::WorstFrame() : FrameScenes::TitleFrame();
+    std::vector<double> wall;
+    double cpu = 0, issue = 0, fill = 0, present = 0;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     for (auto _ : state) {
-        double start = CpuSeconds();
+        double cpuStart = CpuSeconds();
+        Clock::time_point start = Clock::now();
         LunaGraphics::Clear(0xFF000000);
         LunaGraphics::BeginScene();
-        Issue(frame);
-        LunaGraphics::EndScene();
-        LunaGraphics::Present();   // the renderer carries out everything queued
-        cpu += CpuSeconds() - start;
+        FrameScenes::IssueScene(frame, textures);
+        Clock::time_point issued = Clock::now();
+        LunaGraphics::EndScene();   // the CPU path fills its frame here
+        Clock::time_point filled = Clock::now();
+        LunaGraphics::Present();    // uploaded and shown
+        Clock::time_point shown = Clock::now();
+        wall.push_back(seconds(start, shown));
+        issue += seconds(start, issued);
+        fill += seconds(issued, filled);
+        present += seconds(filled, shown);
+        cpu += CpuSeconds() - cpuStart;
     }
-    Report(state, cpu);
+    std::sort(wall.begin(), wall.end());
+    if (!wall.empty()) {
+        state.counters["min_ms"] = wall.front() * 1e3;
+        state.counters["median_ms"] = wall[wall.size() / 2] * 1e3;
+        state.counters["max_ms"] = wall.back() * 1e3;
+        double n = double(wall.size());
+        state.counters["cpu_ms"] = cpu / n * 1e3;
+        state.counters["issue_ms"] = issue / n * 1e3;
+        state.counters["fill_ms"] = fill / n * 1e3;
+        state.counters["present_ms"] = present / n * 1e3;
+        state.counters["share_of_16.7ms_%"] = wall[wall.size() / 2] / 0.0166667 * 100.0;
+    }
+    state.counters["draws"] = double(frame.size());
     Luna::Finalize();
 }
-BENCHMARK(BM_FrameIntoSoftwareRenderer)->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(BM_Frame, worst_cpu_bands, Scene::Worst, Path::Bands)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, worst_cpu_one_thread, Scene::Worst, Path::OneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, worst_cpu_direct_filler, Scene::Worst, Path::Direct)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, worst_gpu, Scene::Worst, Path::Gpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, title_cpu_bands, Scene::Title, Path::Bands)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, title_cpu_one_thread, Scene::Title, Path::OneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, title_cpu_direct_filler, Scene::Title, Path::Direct)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, title_gpu, Scene::Title, Path::Gpu)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Full screen: Present scales the frame into the whole display.
+BENCHMARK_CAPTURE(BM_Frame, title_cpu_bands_full_screen, Scene::Title, Path::Bands, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Frame, title_gpu_full_screen, Scene::Title, Path::Gpu, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The band-filled worst-case frame on 1 to 15 threads: how the fill scales.
+BENCHMARK_CAPTURE(BM_Frame, worst_cpu_threads, Scene::Worst, Path::Threads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The cost of the calls alone: no graphics, DrawRotate only records.
 void BM_FrameIntoDrawLogAlone(benchmark::State& state) {
-    MakeArchive();
-    LunaTest::ResetSettings();
-    LoadTextures();   // no graphics: DrawRotate only records
-    LunaTest::SetDrawLog(true);
-    std::vector<Draw> frame = WorstFrame();
-    double cpu = 0;
-    for (auto _ : state) {
-        double start = CpuSeconds();
-        LunaTest::ClearDrawLog();
-        Issue(frame);
-        benchmark::DoNotOptimize(LunaTest::DrawLogCount());
-        cpu += CpuSeconds() - start;
+    if (!MakeArchive()) {
+        state.SkipWithError("the texture archive cannot be written");
+        return;
     }
-    Report(state, cpu);
+    LunaTest::ResetSettings();
+    LTEXTURE textures[FrameScenes::kTextures];
+    FrameScenes::LoadSceneTextures(archivePath, textures);
+    LunaTest::SetDrawLog(true);
+    const std::vector<SceneDraw> frame = FrameScenes::WorstFrame();
+    for (auto _ : state) {
+        LunaTest::ClearDrawLog();
+        FrameScenes::IssueScene(frame, textures);
+        benchmark::DoNotOptimize(LunaTest::DrawLogCount());
+    }
+    state.counters["draws"] = double(frame.size());
     LunaTest::ResetSettings();
     Luna::Finalize();
 }
@@ -180,10 +186,9 @@ BENCHMARK(BM_FrameIntoDrawLogAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Headless unless told otherwise: the software renderer on the dummy video driver.
+    // Headless unless told otherwise: the CPU path on the dummy video driver.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,15 @@
-// Graphics on an SDL renderer: the back buffer is a render-target texture of the
-// screen size that keeps its content across Present, so an undrawn frame shows the
-// last drawn one again. Present scales it into the window (4:3 letterboxed when
-// the window is larger), screenshots read it back into a 24-bit BMP.
+// Graphics on an SDL renderer, on one of two paths: the GPU path draws into a
+// render-target texture, the CPU path (no graphics card, or OpenGL on a processor
+// rasteriser) into a pixel array of its own that Present uploads once. Either back
+// buffer keeps its content across Present, so an undrawn frame shows the last drawn
+// one again. Present scales it into the window (4:3 letterboxed when the window is
+// larger), screenshots read it back into a 24-bit BMP.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Internal.h"
@@ -19,9 +24,9 @@ struct LunaSurfaceObject {
 namespace {
 
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* backBuffer = nullptr;   // the render target, or on the software renderer the upload of softPixels
-std::vector<uint32_t> softPixels;    // the back buffer itself on the software renderer
-bool software = false;
+SDL_Texture* backBuffer = nullptr;   // the render target, or on the CPU path the upload of softPixels
+std::vector<uint32_t> softPixels;    // the back buffer itself on the CPU path
+bool software = false;               // the CPU path
 int bufferWidth = 640;
 int bufferHeight = 480;
 
@@ -39,8 +44,11 @@ LSURFACE depthBuffer = nullptr;
 bool MakeBackBuffer() {
     if (software) {
         softPixels.assign(size_t(bufferWidth) * size_t(bufferHeight), 0xFF000000u);
-        backBuffer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, bufferWidth,
-                                       bufferHeight);
+        // Opaque 0xAARRGGBB pixels are also 0x00RRGGBB ones: in the window's own
+        // format when it is that one, the copy into the window is a plain copy.
+        Uint32 format = SDL_GetWindowPixelFormat(LunaInternal::SdlWindow());
+        if (format != SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_ARGB8888;
+        backBuffer = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, bufferWidth, bufferHeight);
         if (backBuffer != nullptr) SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
         return backBuffer != nullptr;
     }
@@ -68,6 +76,80 @@ bool ReadPixels(std::vector<uint32_t>& pixels) {
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), bufferWidth * 4) == 0;
 }
 
+// The variable that forces a drawing path: "cpu" or "gpu"; anything else chooses by itself.
+constexpr const char* kPathVariable = "VESPRA_DRAW";
+
+bool SameText(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return false;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (std::tolower(uint8_t(*a)) != std::tolower(uint8_t(*b))) return false;
+    return *a == *b;
+}
+
+bool ContainsText(const char* text, const char* part) {
+    std::string t = text, p = part;
+    for (char& c : t) c = char(std::tolower(uint8_t(c)));
+    for (char& c : p) c = char(std::tolower(uint8_t(c)));
+    return t.find(p) != std::string::npos;
+}
+
+// OpenGL renderer strings of rasterisers that run on the processor.
+bool ProcessorRasteriser(const char* glRenderer) {
+    static const char* const names[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer",
+                                        "lavapipe", "swiftshader"};
+    if (glRenderer == nullptr) return false;
+    for (const char* n : names)
+        if (ContainsText(glRenderer, n)) return true;
+    return false;
+}
+
+// The path for a renderer: the CPU path on SDL's software renderer, on a renderer
+// without hardware and on OpenGL over a processor rasteriser, unless the variable
+// forces one.
+bool CpuPathFor(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced) {
+    // SDL's own software renderer is no graphics card, whatever the variable says.
+    if (rendererName == nullptr || std::strcmp(rendererName, "software") == 0) return true;
+    if (SameText(forced, "cpu")) return true;
+    if (SameText(forced, "gpu")) return false;
+    return !accelerated || ProcessorRasteriser(glRenderer);
+}
+
+// The OpenGL renderer string behind an OpenGL SDL renderer just made (its context
+// is current), or "".
+std::string GlRendererOf(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return "";
+    const unsigned char* text = getString(0x1F01);   // GL_RENDERER
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// SDL's software renderer, whatever SDL_RENDER_DRIVER says, showing the window's
+// pixels through the window system itself rather than through an OpenGL texture.
+SDL_Renderer* MakeSoftwareRenderer(SDL_Window* sdl) {
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) index = i;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* made = SDL_CreateRenderer(sdl, index, SDL_RENDERER_SOFTWARE);
+    if (made == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        made = SDL_CreateRenderer(sdl, index, SDL_RENDERER_SOFTWARE);
+    }
+    return made;
+}
+
+// One line as graphics starts: which path draws, and on what.
+void SayPath(bool cpu, const std::string& what) {
+    std::string line = std::string("luna: drawing on the ") + (cpu ? "processor" : "graphics card") + " (" + what +
+                       "); " + kPathVariable + "=" + (cpu ? "gpu" : "cpu") + " forces the other path\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 void PutU16(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
@@ -92,11 +174,39 @@ bool StartGraphics() {
         bufferHeight = 480;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+    const char* forced = std::getenv(kPathVariable);
+    std::string what;
+    software = true;
+    if (!SameText(forced, "cpu")) {
+        renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
+        SDL_RendererInfo info;
+        bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
+        if (known) {
+            std::string gl = GlRendererOf(info);
+            software = CpuPathFor(info.name, (info.flags & SDL_RENDERER_ACCELERATED) != 0,
+                                  gl.empty() ? nullptr : gl.c_str(), forced);
+            what = gl.empty() ? info.name : std::string(info.name) + ": " + gl;
+        }
+        if (renderer != nullptr && software && (!known || std::strcmp(info.name, "software") != 0)) {
+            SDL_DestroyRenderer(renderer);   // made again as SDL's software renderer below
+            renderer = nullptr;
+        }
+    } else {
+        what = std::string(kPathVariable) + "=" + forced;
+    }
+    if (software && renderer == nullptr) {
+        renderer = MakeSoftwareRenderer(sdl);
+        if (renderer == nullptr) {
+            // No software renderer for this window: whatever SDL offers, on the GPU path.
+            renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
+            what = "no software renderer for this window";
+            SDL_RendererInfo info;
+            software = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                       std::strcmp(info.name, "software") == 0;
+        }
+    }
     if (renderer == nullptr) return false;
-    SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    SayPath(software, what.empty() ? "software" : what);
     if (!MakeBackBuffer()) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
@@ -111,6 +221,7 @@ bool StartGraphics() {
 }
 
 void StopGraphics() {
+    StopCpuDrawing();
     DropTextureUploads();
     if (backBuffer != nullptr) SDL_DestroyTexture(backBuffer);
     backBuffer = nullptr;
@@ -162,9 +273,6 @@ void ShowBackBuffer() {
     FlushDraws();
     if (software) SDL_UpdateTexture(backBuffer, nullptr, softPixels.data(), bufferWidth * 4);
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_Rect dst{0, 0, outW, outH};
@@ -176,6 +284,12 @@ void ShowBackBuffer() {
     } else {
         dst.h = int(int64_t(outW) * bufferHeight / bufferWidth);
         dst.y = (outH - dst.h) / 2;
+    }
+    // The bars are cleared; on the CPU path a copy over the whole window needs none.
+    if (!software || dst.w != outW || dst.h != outH) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
     }
     SDL_RenderCopy(renderer, backBuffer, nullptr, &dst);
     SDL_RenderPresent(renderer);
@@ -196,7 +310,7 @@ void Clear(uint32_t argb) {
     ++clears;
     if (renderer == nullptr) return;
     if (software) {
-        std::fill(softPixels.begin(), softPixels.end(), argb | 0xFF000000u);
+        LunaInternal::CpuClear(argb);
         return;
     }
     LunaInternal::FlushDraws();
@@ -303,6 +417,14 @@ int BeginSceneCount() {
 
 void FailBeginScene(int n) {
     failBeginScenes = n > 0 ? n : 0;
+}
+
+bool DrawsOnCpu() {
+    return renderer != nullptr && software;
+}
+
+bool ChoosesCpuPath(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced) {
+    return CpuPathFor(rendererName, accelerated, glRenderer, forced);
 }
 
 bool ReadBackBuffer(uint32_t* pixels) {

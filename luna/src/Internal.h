@@ -52,15 +52,25 @@ SDL_Texture* BackBuffer();
 void OnRenderReset();               // the renderer lost its targets or its device
 void ShowBackBuffer();              // into the window, without counting a frame
 
-// The CPU back buffer used on the software renderer (Graphics.cpp), null otherwise,
-// and the CPU drawing into it (Raster.cpp).
+// The CPU back buffer of the CPU drawing path (Graphics.cpp), null on the GPU path.
 uint32_t* SoftwarePixels();
+int BufferWidth();
+int BufferHeight();
+
+// The earlier CPU filler, each draw at once (Raster.cpp): kept for the benchmark's
+// comparison. RasterSurface (the loading text) fills the pending frame first.
 void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* picture, const float xs[4],
                 const float ys[4], const float us[4], const float vs[4], uint32_t argb, int blend);
 void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* picture, int left, int top,
                    uint32_t argb);
-int BufferWidth();
-int BufferHeight();
+
+// The CPU drawing path's frame (CpuDraw.cpp): the clear and the draws in call
+// order, filled by band-threaded workers when flushed.
+void CpuClear(uint32_t argb);
+void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], const float us[4], const float vs[4],
+             uint32_t argb, int blend);
+void CpuFlush();
+void StopCpuDrawing();               // drops the frame, ends the workers, test seams back to defaults
 
 // Textures and draws (Texture.cpp).
 void FlushDraws();                   // sends the pending batch; call before any other render operation

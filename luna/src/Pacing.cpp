@@ -1,6 +1,8 @@
 // The clock, frame pacing and the frame-rate counter. Frames are paced on a grid
-// of 1/rate seconds from an anchor; a frame that ends well past its slot moves the
-// anchor instead of hurrying the next frames, so nothing is ever caught up.
+// of 1/rate seconds from an anchor. A late frame keeps the grid: it returns at once
+// and the next frame waits for the next slot, so one slow frame costs no more than
+// its own lateness, and slots it missed are dropped, never caught up. A stall
+// (a dragged window, a suspended machine) starts a new grid.
 #include <sched.h>
 #include <time.h>
 
@@ -12,8 +14,10 @@
 namespace {
 
 constexpr uint64_t kSecond = 1000000000ull;
-// Lateness a frame may have and still keep its grid: scheduler jitter, not a slow frame.
-constexpr uint64_t kJitter = 2000000ull;
+// Lateness past which the old grid means nothing any more: a new one starts.
+constexpr uint64_t kStall = 100000000ull;
+// The last stretch of a wait is yielded away rather than slept, for the sleep's own lateness.
+constexpr uint64_t kYieldedWait = 200000ull;
 constexpr int kPresentTimes = 1024;
 
 LunaTest::ClockNow injectedNow = nullptr;
@@ -45,6 +49,15 @@ uint64_t SlotTime(uint64_t n) {
     return anchor + (n / rate) * kSecond + (n % rate) * kSecond / rate;
 }
 
+// Sleeps until the monotonic clock reads `at` (the real clock only).
+void SleepUntil(uint64_t at) {
+    timespec ts;
+    ts.tv_sec = time_t(at / kSecond);
+    ts.tv_nsec = long(at % kSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
 }  // namespace
 
 namespace LunaInternal {
@@ -70,7 +83,7 @@ void SleepNs(uint64_t ns) {
 }
 
 // Ends one frame: waits for the next slot of the grid. reactivated (the window was
-// inactive) and a frame far past its slot both start a new grid at this moment.
+// inactive) and a stalled frame both start a new grid at this moment.
 void PaceFrame(bool reactivated) {
     uint64_t now = NowNs();
     if (!anchored || reactivated) {
@@ -80,9 +93,16 @@ void PaceFrame(bool reactivated) {
         return;
     }
     uint64_t due = SlotTime(slot + 1);
-    if (now > due + kJitter) {
-        anchor = now;   // a slow frame: the next one gets a whole period
-        slot = 0;
+    if (now > due) {
+        if (now - due > kStall) {
+            anchor = now;   // a stall: the next frame gets a whole period
+            slot = 0;
+            return;
+        }
+        // Late: on at once, in the slot the frame ended in; the next frame waits
+        // for the slot after it.
+        ++slot;
+        while (SlotTime(slot + 1) <= now) ++slot;
         return;
     }
     ++slot;
@@ -91,8 +111,8 @@ void PaceFrame(bool reactivated) {
         if (injectedNow != nullptr) {
             if (injectedSleep == nullptr) break;
             injectedSleep(left);
-        } else if (left > 1500000ull) {
-            SleepNs(left - 1000000ull);   // coarse sleep, then a short spin
+        } else if (left > kYieldedWait) {
+            SleepUntil(due - kYieldedWait);
         } else {
             sched_yield();
         }

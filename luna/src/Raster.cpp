@@ -1,8 +1,7 @@
-// Drawing on the CPU, for SDL's software renderer (display-less test runs and
-// machines without OpenGL), whose own textured triangles cost about five times as
-// much: the back buffer is then a plain pixel array, each quad is filled span by
-// span through the inverse of its corner map, sampling the nearest texel (linear
-// filtering would double the cost), and Present uploads the array once.
+// The earlier CPU filler, one draw at a time on the calling thread: each quad is
+// filled span by span through the inverse of its corner map, sampling the nearest
+// texel. The CPU drawing path now fills through CpuDraw.cpp; this one stays for
+// the benchmark's comparison, and for the loading text's surface.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -164,6 +163,7 @@ void RasterQuad(uint32_t* pixels, int width, int height, const SDL_Surface* pict
 
 void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* picture, int left, int top,
                    uint32_t argb) {
+    CpuFlush();   // the draws before the text go under it
     const auto* texels = static_cast<const uint32_t*>(picture->pixels);
     int pitch = picture->pitch / 4;
     Rgba colour = Unpack(argb);

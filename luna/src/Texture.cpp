@@ -128,6 +128,7 @@ void PushQuad(const float xs[4], const float ys[4], const float us[4], const flo
 namespace LunaInternal {
 
 void FlushDraws() {
+    CpuFlush();   // the CPU path's frame; nothing is pending there on the GPU path
     if (batchTexture == nullptr || batchIndices.empty()) {
         batchTexture = nullptr;
         batchVertices.clear();
@@ -206,8 +207,8 @@ void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* 
     // with its own texture coordinate, so they draw mirrored.
     if (dst->right == dst->left || dst->bottom == dst->top) return;
     if (texture->picture == nullptr || LunaInternal::Renderer() == nullptr || !drawPixels) return;
-    uint32_t* software = LunaInternal::SoftwarePixels();
-    if (software == nullptr) {
+    bool cpu = LunaInternal::SoftwarePixels() != nullptr;
+    if (!cpu) {
         if (Upload(texture) == nullptr) return;
         if (batchTexture != texture || batchBlend != blend) {
             LunaInternal::FlushDraws();
@@ -231,15 +232,14 @@ void DrawRotate(LTEXTURE texture, const LunaRect* dst, float z, const LunaRect* 
         c = float(std::cos(theta));
         s = float(std::sin(theta));
     }
-    if (software != nullptr) {
+    if (cpu) {
         float rx[4], ry[4];
         for (int i = 0; i < 4; ++i) {
             float dx = xs[i] - cx, dy = ys[i] - cy;
             rx[i] = cx + dx * c - dy * s;
             ry[i] = cy + dx * s + dy * c;
         }
-        LunaInternal::RasterQuad(software, LunaInternal::BufferWidth(), LunaInternal::BufferHeight(),
-                                 texture->picture, rx, ry, us, vs, argb, blend);
+        LunaInternal::CpuQuad(texture->picture, rx, ry, us, vs, argb, blend);
         return;
     }
     SDL_Color colour{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};

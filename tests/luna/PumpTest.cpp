@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "LunaTestSupport.h"
@@ -284,6 +285,46 @@ TEST_F(PacingTest, NoBurstAfterASlowFrame) {
     std::vector<uint64_t> t = Run(5, 1000000);
     EXPECT_NEAR(double(t[0] - afterSlow), 16666666.7, 1.0) << "the next frame gets a whole period";
     for (size_t i = 1; i < t.size(); ++i) EXPECT_NEAR(double(t[i] - t[i - 1]), 16666666.7, 1.0);
+}
+
+// A late frame returns at once and the frames after it stay on the grid they were
+// on: the next one waits only for the next slot, later ones are a period apart.
+TEST_F(PacingTest, LateFrameKeepsTheGrid) {
+    const double period = 1e9 / 60.0;
+    const double lateFrames[] = {17.0e6, 18.5e6, 20.0e6, 25.0e6, 30.0e6, 40.0e6, 90.0e6};
+    for (double late : lateFrames) {
+        Run(3);
+        uint64_t gridStart = fakeNow;   // a slot of the grid
+        fakeNow += uint64_t(late);
+        LunaGraphics::Present();
+        EXPECT_EQ(Luna::SyncFrame(), 1);
+        EXPECT_EQ(fakeNow, gridStart + uint64_t(late)) << late << " ns: a late frame does not wait";
+        std::vector<uint64_t> t = Run(5, 100000);
+        // The next slot boundary after the late frame's end, then one per period.
+        double slotsPassed = std::floor(late / period) + 1.0;
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(double(t[i] - gridStart), (slotsPassed + double(i)) * period, 1.0)
+                << late << " ns late, frame " << i << " after it";
+    }
+    // A 25 ms frame among on-time ones costs no frame over the second.
+    Run(60);
+    fakeNow += 25000000;
+    Run(59);
+    EXPECT_EQ(Luna::GetFPS(), 60);
+}
+
+TEST_F(PacingTest, StallStartsANewGrid) {
+    const uint64_t stalls[] = {250000000, 500000000, 3000000000};
+    for (uint64_t stall : stalls) {
+        Run(10);
+        fakeNow += stall;   // a dragged window, a suspended machine
+        LunaGraphics::Present();
+        EXPECT_EQ(Luna::SyncFrame(), 1);
+        uint64_t afterStall = fakeNow;
+        std::vector<uint64_t> t = Run(5, 1000000);
+        EXPECT_NEAR(double(t[0] - afterStall), 16666666.7, 1.0) << stall << " ns: a whole period, no catch-up";
+        for (size_t i = 1; i < t.size(); ++i) EXPECT_NEAR(double(t[i] - t[i - 1]), 16666666.7, 1.0) << stall;
+    }
 }
 
 TEST_F(PacingTest, NoBurstAfterTheWindowWasInactive) {

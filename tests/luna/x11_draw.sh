@@ -1,7 +1,9 @@
 #!/bin/sh
-# The drawing tests once more on a virtual X display, where SDL picks its OpenGL
-# renderer when the machine has one: batched geometry, the additive blend mode
-# and the render-target back buffer are then checked by the same pixels. Each
+# The drawing tests once more on a virtual X display, on both drawing paths: the
+# GPU path forced onto SDL's OpenGL renderer (batched geometry, the additive blend
+# mode and the render-target back buffer checked by the same pixels), then the CPU
+# path, shown through the X server's shared memory. The display's OpenGL is a
+# processor rasteriser, so the path chosen by itself must be the CPU one. Each
 # test runs in a process of its own. Usage: x11_draw.sh <test_luna>
 set -u
 binary=$1
@@ -29,17 +31,32 @@ done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-tests=$("$binary" --gtest_list_tests --gtest_filter='DrawTest.*:DrawModesTest.*' |
-        awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
-[ -n "$tests" ] || { echo "FAILED: no drawing tests listed"; exit 1; }
 failed=0
-for t in $tests; do
-  if "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
-    echo "passed: $t"
-  else
-    echo "FAILED: $t"
-    sed 's/^/  /' "$work/out"
-    failed=1
-  fi
-done
+# run_pass <VESPRA_DRAW value> <test filter>
+run_pass() {
+  tests=$(VESPRA_DRAW=$1 "$binary" --gtest_list_tests --gtest_filter="$2" |
+          awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+  [ -n "$tests" ] || { echo "FAILED: no drawing tests listed for $2"; failed=1; return; }
+  for t in $tests; do
+    if VESPRA_DRAW=$1 "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
+      echo "passed ($1): $t"
+    else
+      echo "FAILED ($1): $t"
+      sed 's/^/  /' "$work/out"
+      failed=1
+    fi
+  done
+}
+run_pass gpu 'DrawTest.*:DrawModesTest.*'
+run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*'
+
+# Chosen by itself on this display: the CPU path, said once.
+"$binary" --gtest_filter='DrawModesTest.TexturesKeepDrawingAcrossScreenModeChanges' >"$work/out" 2>&1
+if [ "$(grep -c 'luna: drawing on the processor' "$work/out")" != 1 ]; then
+  echo "FAILED: the path chosen on a virtual display is not the CPU one"
+  sed 's/^/  /' "$work/out"
+  failed=1
+else
+  echo "passed: the CPU path chosen by itself"
+fi
 exit $failed

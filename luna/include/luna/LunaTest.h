@@ -59,6 +59,18 @@ const char* SoundLogEntry(int index);
 // The back buffer as 640x480 0xAARRGGBB pixels, rows top-down; false without graphics.
 bool ReadBackBuffer(uint32_t* pixels);
 
+// The drawing path: true while graphics runs on the CPU path.
+bool DrawsOnCpu();
+// The path choice for a renderer described by hand: SDL's renderer name, whether
+// it reports hardware acceleration, its OpenGL renderer string (null when it is
+// not OpenGL) and the VESPRA_DRAW value (null when unset). True: the CPU path.
+bool ChoosesCpuPath(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced);
+// Threads that fill the CPU path's frame, the calling one included; 0 lets the
+// machine decide. On the direct filler each draw is filled at once on the calling
+// thread, by the earlier span filler, for comparison. Both hold until Finalize.
+void SetDrawThreads(int threads);
+void SetDirectSpanFiller(bool on);
+
 const char* TextureEntryName(LTEXTURE texture);
 bool TextureLoaded(LTEXTURE texture);
 int TextureWidth(LTEXTURE texture);

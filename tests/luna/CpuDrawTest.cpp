@@ -1,0 +1,230 @@
+// The CPU drawing path: band-filled frames against the one-thread frame and the
+// earlier direct filler, and the choice between the CPU and the GPU path.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "FrameScenes.h"
+#include "LunaTestSupport.h"
+
+namespace {
+
+using namespace LunaTestSupport;
+
+class CpuDrawTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        ASSERT_TRUE(LunaTest::DrawsOnCpu()) << "the dummy video driver has no graphics card";
+    }
+    std::vector<uint32_t> Frame(const std::vector<FrameScenes::SceneDraw>& scene, const LTEXTURE* textures) {
+        LunaGraphics::Clear(0xFF102030);
+        FrameScenes::IssueScene(scene, textures);
+        LunaGraphics::EndScene();
+        return ReadFrame();
+    }
+};
+
+TEST_F(CpuDrawTest, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
+    std::string archive = testing::TempDir() + "cpu_scene.vsx";
+    std::string error;
+    ASSERT_TRUE(FrameScenes::WriteSceneArchive(archive, error)) << error;
+    LTEXTURE textures[FrameScenes::kTextures];
+    FrameScenes::LoadSceneTextures(archive, textures);
+    const std::vector<FrameScenes::SceneDraw> scenes[] = {FrameScenes::WorstFrame(), FrameScenes::TitleFrame()};
+    for (const auto& scene : scenes) {
+        LunaTest::SetDrawThreads(1);
+        std::vector<uint32_t> one = Frame(scene, textures);
+        int lit = 0;
+        for (uint32_t p : one) lit += (p & 0xFFFFFF) != 0x102030 ? 1 : 0;
+        EXPECT_GT(lit, 640 * 480 / 2) << scene.size() << " draws";
+        for (int threads : {2, 3, 7, 8, 15}) {
+            LunaTest::SetDrawThreads(threads);
+            std::vector<uint32_t> banded = Frame(scene, textures);
+            int differing = 0;
+            for (size_t i = 0; i < one.size(); ++i) differing += banded[i] != one[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << scene.size() << " draws on " << threads << " threads";
+        }
+    }
+}
+
+// Whole texels on whole pixels: the four-pixel blends, the short ends of spans and
+// spans at the buffer's right edge give exactly what the earlier one-pixel filler gives.
+TEST_F(CpuDrawTest, WholeTexelDrawsMatchTheDirectFillerExactly) {
+    std::vector<uint32_t> noise(64 * 48), pattern(16 * 4);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint32_t& p : noise) p = 0xFF000000u | (next() & 0xFFFFFF);
+    for (uint32_t& p : pattern) p = next() << 8 | (next() & 0xFF);   // every alpha, opaque and clear among them
+    pattern[0] = 0x00FFFFFF;
+    pattern[1] = 0xFFFFFFFF;
+    std::string archive =
+        WriteArchive("cpu_exact.vsx", {{"noise", Png(64, 48, noise)}, {"pattern", Png(16, 4, pattern)}});
+    LTEXTURE background = LunaTexture::CreateFromPack(archive.c_str(), "noise", 1, nullptr);
+    LTEXTURE texels = LunaTexture::CreateFromPack(archive.c_str(), "pattern", 1, nullptr);
+    ASSERT_TRUE(LunaTest::TextureLoaded(background));
+    ASSERT_TRUE(LunaTest::TextureLoaded(texels));
+
+    auto draw = [&] {
+        LunaGraphics::Clear(0xFF000000);
+        LunaRect whole{0, 0, 640, 480}, noiseSrc{0, 0, 64, 48};
+        LunaTexture::DrawRotate(background, &whole, 0.0f, &noiseSrc, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+        const int blends[] = {LUNA_BLEND_NORMAL, LUNA_BLEND_ADD, LUNA_BLEND_MUL};
+        const uint32_t colours[] = {0xFFFFFFFF, 0x80FFFFFF, 0x00FFFFFF, 0xC0806040, 0x40FF2080};
+        int y = 2;
+        for (int blend : blends)
+            for (uint32_t colour : colours) {
+                for (int w = 1; w <= 11; ++w) {
+                    // Away from the edges, then against the right edge of the buffer.
+                    LunaRect inside{5 + w * 13, y, 5 + w * 13 + w, y + 4}, edge{640 - w, y, 640, y + 4};
+                    LunaRect src{0, 0, w, 4};
+                    LunaTexture::DrawRotate(texels, &inside, 0.0f, &src, 0, colour, blend);
+                    LunaTexture::DrawRotate(texels, &edge, 0.0f, &src, 0, colour, blend);
+                }
+                LunaRect wide{200, y, 520, y + 4}, tiled{0, 0, 16, 4};   // many texels a pixel, stepped
+                LunaTexture::DrawRotate(texels, &wide, 0.0f, &tiled, 0, colour, blend);
+                y += 6;
+            }
+        LunaGraphics::EndScene();
+        return ReadFrame();
+    };
+    std::vector<uint32_t> banded = draw();
+    LunaTest::SetDirectSpanFiller(true);
+    std::vector<uint32_t> direct = draw();
+    LunaTest::SetDirectSpanFiller(false);
+    int differing = 0;
+    for (size_t i = 0; i < banded.size(); ++i) differing += banded[i] != direct[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
+// Rectangles from far outside the screen, huge or thin, sources past the image,
+// any angle: nothing breaks, and the bands still agree with one thread.
+TEST_F(CpuDrawTest, ExtremeRectanglesDrawTheSameOnAnyNumberOfThreads) {
+    std::string archive = WriteArchive("cpu_extreme.vsx", {{"white", SolidPng(8, 8, 0x80FFFFFF)}});
+    LTEXTURE white = LunaTexture::CreateFromPack(archive.c_str(), "white", 1, nullptr);
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const int scales[] = {4, 700, 70000, 2147483520};
+    auto coordinate = [&] {
+        int scale = scales[next() % 4];
+        int64_t v = int64_t(next() % (2u * uint32_t(scale) + 1u)) - scale + 320;
+        return int(std::min<int64_t>(v, 2147483520));
+    };
+    struct Call {
+        LunaRect dst, src;
+        int angle;
+        int blend;
+    };
+    std::vector<Call> calls;
+    for (int i = 0; i < 3000; ++i) {
+        Call c;
+        c.dst = {coordinate(), coordinate(), coordinate(), coordinate()};
+        if (i % 3 == 0) c.dst = {c.dst.left, c.dst.top, c.dst.left + int(next() % 3), c.dst.top + 400};   // thin
+        c.src = {int(next() % 17) - 8, int(next() % 17) - 8, int(next() % 33) - 8, int(next() % 33) - 8};
+        if (i % 5 == 0) c.src.right = int(next());   // far past the image
+        c.angle = i % 4 == 0 ? 0 : int(next());
+        c.blend = i % 3 == 0 ? LUNA_BLEND_ADD : i % 3 == 1 ? LUNA_BLEND_NORMAL : LUNA_BLEND_MUL;
+        calls.push_back(c);
+    }
+    auto draw = [&] {
+        LunaGraphics::Clear(0xFF406080);
+        for (const Call& c : calls) LunaTexture::DrawRotate(white, &c.dst, 0.0f, &c.src, c.angle, 0x80FF8040, c.blend);
+        LunaGraphics::EndScene();
+        return ReadFrame();
+    };
+    LunaTest::SetDrawThreads(1);
+    std::vector<uint32_t> one = draw();
+    LunaTest::SetDrawThreads(6);
+    EXPECT_TRUE(draw() == one);
+}
+
+// Text is drawn at once, from a surface of its own: the draws before it lie under it.
+TEST_F(CpuDrawTest, TextGoesOverTheDrawsBeforeIt) {
+    std::string archive = WriteArchive("cpu_text.vsx", {{"red", SolidPng(8, 8, 0xFFFF0000)}});
+    LTEXTURE red = LunaTexture::CreateFromPack(archive.c_str(), "red", 1, nullptr);
+    LFONTBUFFER buffer = LunaFontBuffer::Create("NOWLADIG. ", 0);
+    LunaFontSpriteDesc desc{buffer, 256, 1, "Times New Roman", 16, 0, nullptr};
+    LFONTSPRITE font = LunaFontSprite::Create(&desc);
+    LunaGraphics::Clear(0xFF000000);
+    LunaRect whole{0, 0, 640, 480}, src{0, 0, 8, 8};
+    LunaTexture::DrawRotate(red, &whole, 0.0f, &src, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+    LunaFontSprite::Begin(font);
+    LunaFontSprite::DrawString(font, "NOW LOADING ...", 500, 440, 0.0f, 0xFFFFFFFF);
+    LunaFontSprite::End(font);
+    std::vector<uint32_t> frame = ReadFrame();
+    int white = 0;
+    for (int y = 440; y < 464; ++y)
+        for (int x = 500; x < 640; ++x) white += (Pixel(frame, x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(white, 20) << "the text's strokes over the red";
+    EXPECT_EQ(Pixel(frame, 100, 100) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(DrawingPath, ChosenByTheRendererItself) {
+    struct Case {
+        const char* what;
+        const char* renderer;
+        bool accelerated;
+        const char* glRenderer;
+        const char* forced;
+        bool cpu;
+    };
+    const Case cases[] = {
+        {"OpenGL on llvmpipe", "opengl", true, "llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, true},
+        {"OpenGL ES on llvmpipe", "opengles2", true, "llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, true},
+        {"softpipe", "opengl", true, "softpipe", nullptr, true},
+        {"the older software rasteriser", "opengl", true, "Software Rasterizer", nullptr, true},
+        {"a renderer on no hardware", "opengl", false, "NVIDIA GeForce GTX 1060/PCIe/SSE2", nullptr, true},
+        {"SDL's software renderer", "software", false, nullptr, nullptr, true},
+        {"a graphics card", "opengl", true, "NVIDIA GeForce GTX 1060/PCIe/SSE2", nullptr, false},
+        {"a card whose driver names LLVM", "opengl", true, "AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)",
+         nullptr, false},
+        {"integrated graphics", "opengles2", true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, false},
+        {"no OpenGL string", "opengl", true, nullptr, nullptr, false},
+        {"forced onto the CPU", "opengl", true, "NVIDIA GeForce GTX 1060/PCIe/SSE2", "cpu", true},
+        {"forced in capitals", "opengl", true, "NVIDIA GeForce GTX 1060/PCIe/SSE2", "CPU", true},
+        {"forced onto the GPU", "opengl", true, "llvmpipe (LLVM 15.0.6, 256 bits)", "gpu", false},
+        {"no GPU to force onto", "software", false, nullptr, "gpu", true},
+        {"an unknown value chooses by itself", "opengl", true, "llvmpipe (LLVM 15.0.6, 256 bits)", "fast", true},
+        {"an empty value chooses by itself", "opengl", true, "NVIDIA GeForce GTX 1060/PCIe/SSE2", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LunaTest::ChoosesCpuPath(c.renderer, c.accelerated, c.glRenderer, c.forced), c.cpu) << c.what;
+}
+
+TEST(DrawingPath, SaysOnceWhichPathDraws) {
+    const char* before = std::getenv("VESPRA_DRAW");
+    std::string saved = before != nullptr ? before : "";
+    const char* values[] = {nullptr, "cpu", "gpu"};   // the dummy driver has only the CPU path
+    for (const char* value : values) {
+        if (value != nullptr) {
+            setenv("VESPRA_DRAW", value, 1);
+        } else {
+            unsetenv("VESPRA_DRAW");
+        }
+        LunaTest::ResetSettings();
+        testing::internal::CaptureStderr();
+        ASSERT_NE(Luna::Initialize(), 0);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(LunaTest::DrawsOnCpu()) << (value != nullptr ? value : "unset");
+        size_t first = said.find("luna: drawing on the processor");
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find("luna: drawing on", first + 1), std::string::npos) << "said once: " << said;
+        Luna::Finalize();
+    }
+    if (before != nullptr) {
+        setenv("VESPRA_DRAW", saved.c_str(), 1);
+    } else {
+        unsetenv("VESPRA_DRAW");
+    }
+    LunaTest::ResetSettings();
+}
+
+}  // namespace
