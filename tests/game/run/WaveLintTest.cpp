@@ -1,16 +1,19 @@
 // The shipped wave files against the rules every wave keeps: the format, the row
-// kinds the game has, boss rows only where a boss belongs, positions inside the
-// field, a safe start, and each boss family's own placement rules.
+// kinds the game has, boss rows only where a boss belongs, each boss family in its
+// own wave, positions inside the field, worms laid out as worms, arrivals a frame
+// apart, a safe start, and each boss family's own placement rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/enemies/Enemies.h"
@@ -25,10 +28,48 @@ constexpr int kWaves = 40;
 const std::set<int> kBossWaves = {3, 9, 13, 18, 26, 29, 31, 39};
 
 // The row kinds whose behaviour the game has. Each kind's work adds it here.
-const std::set<int> kBuiltRowKinds = {EnemyKind::Wanderer, EnemyKind::Spinner, EnemyKind::Hopper};
+const std::set<int> kBuiltRowKinds = {EnemyKind::Wanderer,     EnemyKind::Spinner,      EnemyKind::Hopper,
+                                      EnemyKind::Flocker,      EnemyKind::ShyFlocker,   EnemyKind::WobbleFlocker,
+                                      EnemyKind::Sniper,       EnemyKind::CrossShooter, EnemyKind::FanShooter,
+                                      EnemyKind::ShootingWorm, EnemyKind::ChasingWorm,  EnemyKind::CirclingWorm};
 // The boss families the game has. Once all eight are here, every boss wave holds
 // exactly one boss row.
-const std::set<int> kBuiltBossKinds = {};
+const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss, EnemyKind::ArmBoss};
+
+// The one family of each boss wave, gentle to hard.
+const std::map<int, int> kBossOfWave = {
+    {3, EnemyKind::SnakeBoss}, {9, EnemyKind::CircleBoss}, {13, EnemyKind::ArmBoss},   {18, EnemyKind::FormationBoss},
+    {26, EnemyKind::RingBoss}, {29, EnemyKind::SprayBoss}, {31, EnemyKind::GiantBoss}, {39, EnemyKind::SpiralBoss}};
+
+bool IsWormKind(int kind)
+{
+    return kind == EnemyKind::ShootingWorm || kind == EnemyKind::ChasingWorm || kind == EnemyKind::CirclingWorm;
+}
+
+float Distance(const WaveRow& a, const WaveRow& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The frame a row appears in: delays 0 and 1 both mean the first update.
+int AppearFrame(const WaveRow& row)
+{
+    return row.appearDelay < 1 ? 1 : row.appearDelay;
+}
+
+// The worms of a wave as the game forms them: each run of consecutive rows of
+// one worm kind, as [first, last] row numbers.
+std::vector<std::pair<size_t, size_t>> Worms(const std::vector<WaveRow>& rows)
+{
+    std::vector<std::pair<size_t, size_t>> worms;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!IsWormKind(rows[i].kind)) continue;
+        if (i > 0 && rows[i - 1].kind == rows[i].kind) worms.back().second = i;
+        else worms.emplace_back(i, i);
+    }
+    return worms;
+}
 
 std::string WavePath(int n)
 {
@@ -148,6 +189,72 @@ TEST(WaveLint, BossRowsOnlyOnBossWavesOneEachInTheFirstHundredSlots)
         }
         if (bosses > 0) {
             EXPECT_LE(rows.size(), 100u);
+        }
+    }
+}
+
+// Each family once in the run, on its own wave; a wave whose family is built
+// holds its boss.
+TEST(WaveLint, EachBossWaveHoldsOnlyItsOwnFamily)
+{
+    for (const auto& [n, family] : kBossOfWave) {
+        SCOPED_TRACE("wave " + std::to_string(n));
+        int own = 0;
+        for (const WaveRow& row : ReadRows(n)) {
+            if (!IsBossKind(row.kind)) continue;
+            EXPECT_EQ(row.kind, family);
+            if (row.kind == family) ++own;
+        }
+        if (kBuiltBossKinds.count(family) > 0) {
+            EXPECT_EQ(own, 1);
+        }
+    }
+}
+
+// Consecutive rows of one worm kind are one worm, whatever the designer meant:
+// a second worm of the same kind right behind a first would be pulled onto its
+// tail. So every worm must start as a worm: its members in a line a little under
+// the 24 pixels that a segment is pulled to, the body trailing away from the head
+// (the first row), and appearing together, a frame or two apart, so that no
+// member wanders off as a head of its own while the one before it still waits.
+TEST(WaveLint, WormsStartAsLinesHeadFirstAndAppearTogether)
+{
+    for (int n = 0; n < kWaves; ++n) {
+        const std::vector<WaveRow> rows = ReadRows(n);
+        for (const auto& [head, tail] : Worms(rows)) {
+            SCOPED_TRACE("wave " + std::to_string(n) + " worm from row " + std::to_string(head));
+            EXPECT_GT(tail, head) << "a worm of one member";
+            for (size_t i = head + 1; i <= tail; ++i) {
+                SCOPED_TRACE("row " + std::to_string(i));
+                const float gap = Distance(rows[i], rows[i - 1]);
+                EXPECT_GE(gap, 16.0f);
+                EXPECT_LE(gap, 24.0f);
+                EXPECT_GT(Distance(rows[i], rows[head]), Distance(rows[i - 1], rows[head])) << "the body doubles back";
+                const int step = AppearFrame(rows[i]) - AppearFrame(rows[i - 1]);
+                EXPECT_GE(step, 0) << "a member before the one it follows";
+                EXPECT_LE(step, 2);
+            }
+        }
+    }
+}
+
+// Every appearance plays a sound: no frame brings two rows at once, except the
+// members of one worm, which appear together. (A boss's children come with it.)
+TEST(WaveLint, RowsAppearAFrameApartExceptAWormsMembers)
+{
+    for (int n = 0; n < kWaves; ++n) {
+        const std::vector<WaveRow> rows = ReadRows(n);
+        // The group of each row: its worm's head, or the row itself.
+        std::vector<size_t> group(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) group[i] = i;
+        for (const auto& [head, tail] : Worms(rows)) {
+            for (size_t i = head; i <= tail; ++i) group[i] = head;
+        }
+        std::map<int, size_t> groupOfFrame;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto [it, fresh] = groupOfFrame.emplace(AppearFrame(rows[i]), group[i]);
+            EXPECT_TRUE(fresh || it->second == group[i])
+                << "wave " << n << " rows " << it->second << " and " << i << " appear in frame " << it->first;
         }
     }
 }
