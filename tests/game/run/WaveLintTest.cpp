@@ -34,7 +34,9 @@ const std::set<int> kBuiltRowKinds = {EnemyKind::Wanderer,     EnemyKind::Spinne
                                       EnemyKind::ShootingWorm, EnemyKind::ChasingWorm,  EnemyKind::CirclingWorm};
 // The boss families the game has. Once all eight are here, every boss wave holds
 // exactly one boss row.
-const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss, EnemyKind::ArmBoss};
+const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss,     EnemyKind::ArmBoss,       EnemyKind::RingBoss,
+                                       EnemyKind::CircleBoss,    EnemyKind::SprayBoss,     EnemyKind::FormationBoss,
+                                       EnemyKind::SpiralBoss,    EnemyKind::GiantBoss};
 
 // The one family of each boss wave, gentle to hard.
 const std::map<int, int> kBossOfWave = {
