@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/bosses/ChainLink.h"
 #include "game/enemies/EnemyShots.h"
 #include "game/run/StageLoader.h"
 #include "game/state/GameRandom.h"
@@ -88,13 +89,7 @@ void UpdateRingLink(int slot)
     // they have come apart.
     const Enemy& l = enemies[e.leader];
     const Enemy& p = enemies[e.parent];
-    const float dx = l.x - e.x;
-    const float dy = l.y - e.y;
-    const float d = sqrtf(dx * dx + dy * dy);
-    const float a = atan2f(dy, dx);
-    e.heading = a;
-    e.vx = (e.vx - l.vx / 100.0f) + cosf(a + a - l.heading) / 5.0f;
-    e.vy = (e.vy - l.vy / 100.0f) + sinf(a + a - l.heading) / 5.0f;
+    const LeaderLine line = TurnAndNudge(e, l);
     const float px = p.x - e.x;
     const float py = p.y - e.y;
     const float dp = sqrtf(px * px + py * py);
@@ -118,6 +113,5 @@ void UpdateRingLink(int slot)
     }
 
     // 30 pixels from the leader; the enemy frame then adds the velocity.
-    e.x += cosf(a) * (d - 30.0f);
-    e.y += sinf(a) * (d - 30.0f);
+    PlaceBehindLeader(e, line);
 }

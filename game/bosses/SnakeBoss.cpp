@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/bosses/ChainLink.h"
 #include "game/run/StageLoader.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
@@ -56,14 +57,5 @@ void UpdateSnakeLink(int slot)
     Enemy& e = enemies[slot];
     if (e.leader < 0 || e.leader >= kEnemySlots) return;
     // A freed leader keeps its last values, so the link follows where it was.
-    const Enemy& l = enemies[e.leader];
-    const float dx = l.x - e.x;
-    const float dy = l.y - e.y;
-    const float d = sqrtf(dx * dx + dy * dy);
-    const float a = atan2f(dy, dx);
-    e.heading = a;
-    e.vx = (e.vx - l.vx / 100.0f) + cosf(a + a - l.heading) / 5.0f;
-    e.vy = (e.vy - l.vy / 100.0f) + sinf(a + a - l.heading) / 5.0f;
-    e.x += cosf(a) * (d - 30.0f);
-    e.y += sinf(a) * (d - 30.0f);
+    PlaceBehindLeader(e, TurnAndNudge(e, enemies[e.leader]));
 }

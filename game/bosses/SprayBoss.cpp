@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/bosses/ChainLink.h"
 #include "game/audio/Audio.h"
 #include "game/enemies/EnemyShots.h"
 #include "game/run/StageLoader.h"
@@ -52,16 +53,7 @@ bool Gentle(const Enemy& e, const BodySegment& head)
 void FollowLeader(Enemy& e)
 {
     if (e.leader < 0 || e.leader >= kEnemySlots) return;
-    const Enemy& l = enemies[e.leader];
-    const float dx = l.x - e.x;
-    const float dy = l.y - e.y;
-    const float d = sqrtf(dx * dx + dy * dy);
-    const float a = atan2f(dy, dx);
-    e.heading = a;
-    e.vx = (e.vx - l.vx / 100.0f) + cosf(a + a - l.heading) / 5.0f;
-    e.vy = (e.vy - l.vy / 100.0f) + sinf(a + a - l.heading) / 5.0f;
-    e.x += cosf(a) * (d - 30.0f);
-    e.y += sinf(a) * (d - 30.0f);
+    PlaceBehindLeader(e, TurnAndNudge(e, enemies[e.leader]));
 }
 
 // A tail's shot flies away from its leader at 8 while its stored heading, and
