@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "game/bosses/ChainLink.h"
 #include "game/audio/Audio.h"
+#include "game/bosses/ChainLink.h"
 #include "game/enemies/EnemyShots.h"
 #include "game/run/StageLoader.h"
 #include "game/state/GameRandom.h"
