@@ -28,13 +28,16 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# Libraries to preload into the tests alone (the sanitizer build keeps the OpenGL
+# driver loaded this way); empty otherwise.
+preload=${VESPRA_TEST_PRELOAD:-}
 
 tests=$("$binary" --gtest_list_tests --gtest_filter='DrawTest.*:DrawModesTest.*' |
         awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
 [ -n "$tests" ] || { echo "FAILED: no drawing tests listed"; exit 1; }
 failed=0
 for t in $tests; do
-  if "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
+  if env LD_PRELOAD="$preload" "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
     echo "passed: $t"
   else
     echo "FAILED: $t"

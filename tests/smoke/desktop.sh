@@ -60,7 +60,10 @@ wait_for() {
   return 0
 }
 
-(cd "$folder" && exec ./vespra) 2>"$work/game.err" &
+# Libraries to preload into the program alone (the sanitizer build keeps the
+# OpenGL driver loaded this way); empty otherwise.
+preload=${VESPRA_TEST_PRELOAD:-}
+(cd "$folder" && exec env LD_PRELOAD="$preload" ./vespra) 2>"$work/game.err" &
 game_pid=$!
 
 # The window by its title, built by the name rule from the options.
@@ -89,7 +92,7 @@ echo "screenshot ss/vespra_ss0.bmp, 921654 bytes"
 # window. It runs without the display, so that its box goes to standard error
 # instead of waiting for someone to dismiss it.
 second_rc=0
-(cd "$folder" && exec env -u DISPLAY timeout 20 ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
+(cd "$folder" && exec env -u DISPLAY timeout 20 env LD_PRELOAD="$preload" ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
 [ "$second_rc" -eq 0 ] || fail "the second copy ended with exit code $second_rc"
 grep -q "2重起動は出来ません" "$work/second.out" || fail "the second copy showed no refusal: $(cat "$work/second.out")"
 [ "$(xdotool search --name "^VESPRA" | wc -l)" -eq 1 ] || fail "the second copy opened a window"
