@@ -3,7 +3,8 @@
 #                (the fuzz targets' short runs included, when clang is there)
 # make sanitize  the same suite built and run with AddressSanitizer and
 #                UndefinedBehaviorSanitizer in a second build folder
-# make fuzz      long runs of every fuzz target (FUZZ_SECONDS each)
+# make fuzz      long runs of every fuzz target (FUZZ_SECONDS each, or until
+#                FUZZ_RUNS executions when that is set)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= $(shell nproc)

@@ -4,7 +4,9 @@
 # <build>/fuzz-corpus/<name> (kept and grown) and its seeds in tests/fuzz/seeds/.
 # Findings and logs go to <build>/fuzz-work/. Prints each target's executions and
 # executions a second; exits non-zero when any target found something.
-# Usage: tools/fuzz.sh <build> <seconds> [name...]   (FUZZ_JOBS: targets at a time)
+# Usage: tools/fuzz.sh <build> <seconds> [name...]
+# FUZZ_JOBS: targets at a time (half the cores); FUZZ_RUNS: executions after which
+# a target stops early (none).
 set -u
 build=$1
 seconds=$2
@@ -26,7 +28,7 @@ run_one() {
   mkdir -p "$build/fuzz-corpus/$name"
   seeds=$(ls -d "$root/tests/fuzz/seeds/$name"/* 2>/dev/null | paste -sd, -)
   "$targets/fuzz_$name" "$build/fuzz-corpus/$name" ${seeds:+-seed_inputs=$seeds} \
-    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$name-" \
+    -max_total_time="$seconds" ${FUZZ_RUNS:+-runs=$FUZZ_RUNS} -print_final_stats=1 -artifact_prefix="$work/$name-" \
     >"$work/$name.log" 2>&1
   echo $? >"$work/$name.rc"
 }

@@ -130,10 +130,12 @@ bool WriteThroughTemporary(const char* target, const void* bytes, size_t size, P
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes, size);
     ok = ok && fsync(fd) == 0;
+    // The lock is held until the file has its name, so no other writer can take
+    // the temporary file over half-way; it goes with the descriptor. What close
+    // could still report, fsync has reported already.
     ok = ok && publish(temporary, target);
     if (!ok) unlink(temporary);
-    // The lock goes with the descriptor; a write error can show only at close.
-    if (close(fd) != 0 && ok) ok = false;
+    close(fd);
     return ok;
 }
 

@@ -41,14 +41,8 @@ bool OpenFlags(const char* mode, int& flags) {
 
 FILE* OpenServed(const char* mode) {
     if (mode[0] != 'r' || std::strchr(mode, '+') != nullptr) return nullptr;
-    // fmemopen wants at least one byte of buffer; an empty file reads as end of file.
-    static char none[1];
-    if (served.bytes.empty()) {
-        FILE* file = fmemopen(none, 1, "r");
-        if (file != nullptr) std::fgetc(file);
-        return file;
-    }
-    return fmemopen(served.bytes.data(), served.bytes.size(), "r");
+    static char none[1];   // an empty file still needs a buffer to point at
+    return fmemopen(served.bytes.empty() ? none : served.bytes.data(), served.bytes.size(), "r");
 }
 
 }  // namespace

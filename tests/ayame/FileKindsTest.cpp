@@ -23,7 +23,8 @@ TEST(TrackFileKinds, AnythingButARegularFileIsAMissingTrack)
     for (const std::string& path : {fifo, device}) {
         SCOPED_TRACE(path);
         AyameInstance* instance = reinterpret_cast<AyameInstance*>(1);
-        EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(fifo, [&] { instance = Ayame_CreateInstanceFromFile(path.c_str(), 1); }));
+        EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(
+            fifo, [&] { instance = Ayame_CreateInstanceFromFile(path.c_str(), 1); }));
         EXPECT_EQ(instance, nullptr);
     }
     EXPECT_EQ(AyameTest_InstanceCount(), 0);

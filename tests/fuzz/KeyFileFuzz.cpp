@@ -20,7 +20,7 @@ bool Ready() {
     LunaTest::SetDrawLog(true);
     LunaTest::SetScriptedInput(true);
     LunaJoystickState pad{};
-    for (uint8_t& button : pad.buttons) button = 0x80;   // every button held
+    for (uint8_t& button : pad.buttons) button = 0x80;  // every button held
     LunaTest::SetJoystick(&pad);
     LunaInput::Refresh();
     return true;

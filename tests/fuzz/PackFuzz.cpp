@@ -1,5 +1,5 @@
-// libFuzzer target for the pack reader: any bytes as an archive, read by every
-// name in its table and by a few fixed ones. The reader must only ever answer
+// libFuzzer target for the pack reader: any bytes as an archive, listed, then read
+// by names from its table and by a few fixed ones. The reader must only ever answer
 // with a result, never read out of bounds. An odd first byte fixes up each
 // entry's checksum first, so the search also reaches the data paths. The archive
 // is served from memory: a file rewritten for every input would make the disk,
@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kArchive[] = ".\\image\\fuzz_p.vsx";
+constexpr size_t kNamesRead = 8;
 
 uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -44,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<char>> names;
     std::vector<uint8_t> entry;
     if (LunaPack::ListEntries(kArchive, names)) {
-        for (const std::vector<char>& name : names) {
-            LunaPack::Result r = LunaPack::ReadEntry(kArchive, name.data(), entry);
-            if (r != LunaPack::Result::Ok && !entry.empty()) __builtin_trap();   // a failure leaves nothing
+        // Each read opens the archive and checks its whole table again: the first
+        // few names and the last one reach every path, all of them would make a
+        // 4 KB input cost a hundred reads.
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i >= kNamesRead && i + 1 != names.size()) continue;
+            LunaPack::Result r = LunaPack::ReadEntry(kArchive, names[i].data(), entry);
+            if (r != LunaPack::Result::Ok && !entry.empty()) __builtin_trap();  // a failure leaves nothing
         }
     }
     for (const char* name : {"systemgraphic", "", "puu71_b"}) LunaPack::ReadEntry(kArchive, name, entry);

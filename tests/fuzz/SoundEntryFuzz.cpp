@@ -11,7 +11,7 @@
 namespace {
 
 const LunaInternal::SoundFormat kTargets[] = {
-    {AUDIO_S16SYS, 2, 44100},   // the mixer's device format, and the one without a device
+    {AUDIO_S16SYS, 2, 44100},  // the mixer's device format, and the one without a device
     {AUDIO_S16SYS, 2, 48000},
     {AUDIO_S16SYS, 1, 22050},
 };

@@ -32,20 +32,17 @@ using namespace LunaTestSupport;
 // A temporary folder of the test's own, removed afterwards.
 class Folder {
 public:
-    Folder()
-    {
+    Folder() {
         char pattern[] = "/tmp/luna-files-XXXXXX";
         if (char* made = mkdtemp(pattern)) path_ = made;
     }
-    ~Folder()
-    {
+    ~Folder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
     // The names in the folder, sorted.
-    std::vector<std::string> Names() const
-    {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
@@ -56,16 +53,14 @@ private:
     std::string path_;
 };
 
-void WriteText(const std::string& path, const std::string& text)
-{
+void WriteText(const std::string& path, const std::string& text) {
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
 }
 
-std::string ReadText(const std::string& path)
-{
+std::string ReadText(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return "<missing>";
     std::string text;
@@ -76,8 +71,7 @@ std::string ReadText(const std::string& path)
     return text;
 }
 
-bool IsLink(const std::string& path)
-{
+bool IsLink(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
@@ -86,16 +80,14 @@ bool IsLink(const std::string& path)
 // one does: writes beyond fail (the signal such a write raises is ignored).
 class FullDisk {
 public:
-    explicit FullDisk(rlim_t bytes)
-    {
+    explicit FullDisk(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FullDisk()
-    {
+    ~FullDisk() {
         setrlimit(RLIMIT_FSIZE, &saved_);
         signal(SIGXFSZ, previous_);
     }
@@ -105,8 +97,7 @@ private:
     void (*previous_)(int);
 };
 
-TEST(ProgramFolderFiles, OnlyARegularFileOpensAndNothingWaits)
-{
+TEST(ProgramFolderFiles, OnlyARegularFileOpensAndNothingWaits) {
     Folder folder;
     WriteText(folder / "plain", "1,0,0,2,1,");
     ASSERT_TRUE(FifoSupport::MakeFifo(folder / "fifo"));
@@ -136,7 +127,8 @@ TEST(ProgramFolderFiles, OnlyARegularFileOpensAndNothingWaits)
         std::string path = folder / c.name;
         std::replace(path.begin(), path.end(), '/', '\\');
         FILE* file = nullptr;
-        EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(folder / "fifo", [&] { file = LunaPath::Open(path.c_str(), c.mode); }));
+        EXPECT_TRUE(
+            FifoSupport::ReturnsWithoutWaiting(folder / "fifo", [&] { file = LunaPath::Open(path.c_str(), c.mode); }));
         EXPECT_EQ(file != nullptr, c.opens);
         if (file != nullptr) std::fclose(file);
     }
@@ -147,14 +139,14 @@ TEST(ProgramFolderFiles, OnlyARegularFileOpensAndNothingWaits)
 // The texture goes back to the game library with Finalize.
 class ArchiveFileKindTest : public LibraryTest {};
 
-TEST_F(ArchiveFileKindTest, AnArchiveThatIsAFifoIsAnArchiveThatCannotBeRead)
-{
+TEST_F(ArchiveFileKindTest, AnArchiveThatIsAFifoIsAnArchiveThatCannotBeRead) {
     Folder folder;
     ASSERT_TRUE(FifoSupport::MakeFifo(folder / "image_p.vsx"));
     const std::string archive = folder / "image_p.vsx";
     LunaPack::Result result = LunaPack::Result::Ok;
     std::vector<uint8_t> data;
-    EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(archive, [&] { result = LunaPack::ReadEntry(archive.c_str(), "sword", data); }));
+    EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(
+        archive, [&] { result = LunaPack::ReadEntry(archive.c_str(), "sword", data); }));
     EXPECT_EQ(result, LunaPack::Result::CannotOpen);
     LTEXTURE texture = nullptr;
     EXPECT_TRUE(FifoSupport::ReturnsWithoutWaiting(
@@ -162,8 +154,7 @@ TEST_F(ArchiveFileKindTest, AnArchiveThatIsAFifoIsAnArchiveThatCannotBeRead)
     EXPECT_FALSE(LunaTest::TextureLoaded(texture));
 }
 
-TEST(DataFileWrites, AFullDiskKeepsTheOldFileAndLeavesNothingElse)
-{
+TEST(DataFileWrites, AFullDiskKeepsTheOldFileAndLeavesNothingElse) {
     Folder folder;
     const std::string file = folder / "options.vsx";
     WriteText(file, "0,0,0,2,1,");
@@ -179,23 +170,25 @@ TEST(DataFileWrites, AFullDiskKeepsTheOldFileAndLeavesNothingElse)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"options.vsx"});
 }
 
-TEST(DataFileWrites, WhatAKilledWriterLeftIsTakenOverByTheNextWrite)
-{
+TEST(DataFileWrites, WhatAKilledWriterLeftIsTakenOverByTheNextWrite) {
     struct Case {
         const char* label;
         void (*leave)(const std::string& temporary, const std::string& elsewhere);
     };
     const Case cases[] = {
         {"half-written file", [](const std::string& t, const std::string&) { WriteText(t, "1,1,"); }},
-        {"read-only file", [](const std::string& t, const std::string&) {
+        {"read-only file",
+         [](const std::string& t, const std::string&) {
              WriteText(t, "1,1,");
              chmod(t.c_str(), 0444);
          }},
-        {"link to a file elsewhere", [](const std::string& t, const std::string& e) {
+        {"link to a file elsewhere",
+         [](const std::string& t, const std::string& e) {
              WriteText(e, "elsewhere");
              symlink(e.c_str(), t.c_str());
          }},
-        {"second name of a file elsewhere", [](const std::string& t, const std::string& e) {
+        {"second name of a file elsewhere",
+         [](const std::string& t, const std::string& e) {
              WriteText(e, "elsewhere");
              link(e.c_str(), t.c_str());
          }},
@@ -216,8 +209,7 @@ TEST(DataFileWrites, WhatAKilledWriterLeftIsTakenOverByTheNextWrite)
     }
 }
 
-TEST(DataFileWrites, AStartRemovesLeftoversButNotAFileAWriterHolds)
-{
+TEST(DataFileWrites, AStartRemovesLeftoversButNotAFileAWriterHolds) {
     Folder folder;
     for (const char* name : {"options.vsx", "options.vsx.tmp", "key.vsx.tmp4242", "music.vsx", "notes.txt",
                              "time.vsx.tmp", ".tmp", "held.vsx.tmp", "a.tmpx"})
@@ -244,8 +236,7 @@ protected:
     std::string shot = folder / "vespra_ss0.bmp";
 };
 
-TEST_F(ScreenshotFileTest, AFullDiskLeavesNoCutOffPictureAndNoEmptyFile)
-{
+TEST_F(ScreenshotFileTest, AFullDiskLeavesNoCutOffPictureAndNoEmptyFile) {
     for (rlim_t room : {rlim_t(0), rlim_t(65536), rlim_t(921653)}) {
         SCOPED_TRACE(room);
         FullDisk disk(room);
@@ -257,16 +248,17 @@ TEST_F(ScreenshotFileTest, AFullDiskLeavesNoCutOffPictureAndNoEmptyFile)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"vespra_ss0.bmp"});
 }
 
-TEST_F(ScreenshotFileTest, ANameTakenByAnythingIsLeftAsItIs)
-{
+TEST_F(ScreenshotFileTest, ANameTakenByAnythingIsLeftAsItIs) {
     Folder elsewhere;
     struct Case {
         const char* label;
         void (*take)(const std::string& shot, const std::string& elsewhere);
     };
     const Case cases[] = {
-        {"broken link", [](const std::string& s, const std::string& e) { symlink((e + "/target.bmp").c_str(), s.c_str()); }},
-        {"link to a file", [](const std::string& s, const std::string& e) {
+        {"broken link",
+         [](const std::string& s, const std::string& e) { symlink((e + "/target.bmp").c_str(), s.c_str()); }},
+        {"link to a file",
+         [](const std::string& s, const std::string& e) {
              WriteText(e + "/target.bmp", "kept");
              symlink((e + "/target.bmp").c_str(), s.c_str());
          }},

@@ -13,8 +13,7 @@ using namespace LunaTestSupport;
 
 // A PCM WAV; dataLength, when not 0, is the data chunk's declared length in place
 // of the real one.
-std::vector<uint8_t> WavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames, uint32_t dataLength = 0)
-{
+std::vector<uint8_t> WavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint32_t frames, uint32_t dataLength = 0) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -43,8 +42,7 @@ std::vector<uint8_t> WavOf(uint32_t rate, uint16_t channels, uint16_t bits, uint
 
 // The lines of the captured text that name the entry (in quotes, as the game
 // library's lines do).
-int LinesNaming(const std::string& said, const std::string& entry)
-{
+int LinesNaming(const std::string& said, const std::string& entry) {
     int lines = 0;
     size_t start = 0;
     while (start < said.size()) {
@@ -58,13 +56,12 @@ int LinesNaming(const std::string& said, const std::string& entry)
 
 class HostileSoundTest : public LibraryTest {};
 
-TEST_F(HostileSoundTest, EntriesBeyondAnyEffectFailAloneWithOneLine)
-{
+TEST_F(HostileSoundTest, EntriesBeyondAnyEffectFailAloneWithOneLine) {
     struct Case {
         const char* entry;
         std::vector<uint8_t> wav;
         bool loads;
-        const char* reason;   // part of the line for a refused entry
+        const char* reason;  // part of the line for a refused entry
     };
     const Case cases[] = {
         // A 4 KB entry at 1 Hz would be resampled into gigabytes.
@@ -106,26 +103,24 @@ TEST_F(HostileSoundTest, EntriesBeyondAnyEffectFailAloneWithOneLine)
 
 // A PNG of only its signature and header, declaring any size: refused before any
 // decoding, so it needs no data.
-std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height)
-{
+std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     for (uint32_t v : {width, height})
         for (int k = 3; k >= 0; --k) out.push_back(uint8_t(v >> (8 * k)));
-    out.insert(out.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0});   // 1-bit grey; the CRC is not looked at
+    out.insert(out.end(), {1, 0, 0, 0, 0, 0, 0, 0, 0});  // 1-bit grey; the CRC is not looked at
     return out;
 }
 
 class HostilePictureTest : public LibraryTest {};
 
-TEST_F(HostilePictureTest, SizesNoPictureCanHaveAreRefusedBeforeDecoding)
-{
+TEST_F(HostilePictureTest, SizesNoPictureCanHaveAreRefusedBeforeDecoding) {
     std::vector<uint8_t> bmp(70, 0);
     bmp[0] = 'B';
     bmp[1] = 'M';
     struct Case {
         const char* entry;
         std::vector<uint8_t> bytes;
-        int width;   // 0: refused
+        int width;  // 0: refused
         const char* reason;
     };
     const Case cases[] = {

@@ -29,7 +29,7 @@ namespace {
 
 struct DataFile {
     const char* name;
-    const char* first;    // as the first set of values writes it
+    const char* first;  // as the first set of values writes it
     const char* second;
 };
 
@@ -74,7 +74,7 @@ TEST(SaveKill, EveryFileIsWholeAfterEachKillAndAStartLeavesNoTemporaryFile)
     std::uniform_int_distribution<int> delay(0, 20000);
     std::set<std::string> seen[3];
     int kills = 0;
-    int midWrite = 0;   // kills that left a temporary file: the child was writing
+    int midWrite = 0;  // kills that left a temporary file: the child was writing
     for (int round = 0; round < 300; ++round) {
         const pid_t child = StartSaving(folder.Path());
         ASSERT_GT(child, 0) << "the save loop did not start";
