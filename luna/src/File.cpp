@@ -54,13 +54,14 @@ void SleepOneMillisecond() {
 
 // Opens the temporary file at `temporary` and holds its lock: a regular file
 // only, never through a link, never waiting on a FIFO. The file is taken over
-// whatever it holds; a link or another kind of file that has the name is removed
-// first (no writer makes one). While the lock is held nobody else renames or
+// whatever it holds; a link, another kind of file or a file that cannot be
+// written that has the name is removed first (no writer makes one). While the lock is held nobody else renames or
 // removes the file, so the name still leads to the open file. -1 on failure.
 int TakeTemporary(const char* temporary) {
     for (int tries = 0; tries < kLockTries; ++tries) {
         int fd = open(temporary, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
+        // A link, a FIFO or socket, or a file left without write permission.
+        if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EACCES)) {
             if (unlink(temporary) != 0) return -1;
             continue;
         }
