@@ -1,9 +1,22 @@
-# make run   sets the machine up, builds the game and starts it
-# make test  sets the machine up, builds everything and runs every test
+# make run       sets the machine up, builds the game and starts it
+# make test      sets the machine up, builds everything and runs every test
+#                (the fuzz targets' short runs included, when clang is there)
+# make sanitize  the same suite built and run with AddressSanitizer and
+#                UndefinedBehaviorSanitizer in a second build folder
+# make fuzz      long runs of every fuzz target (FUZZ_SECONDS each, or until
+#                FUZZ_RUNS executions when that is set)
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
-.PHONY: all setup build run test bench scenarios clean
+# Every finding ends the process with an error; leaks that system libraries keep
+# for the life of the process are listed, with reasons, in the suppressions file.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+               LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+               UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all setup build run test sanitize fuzz bench scenarios clean
 
 all: build
 
@@ -22,6 +35,17 @@ run: build
 test: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=passive ctest --output-on-failure -j $(JOBS) --timeout 600
 
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DVESPRA_SANITIZE=ON
+
+# The asset builder runs under the sanitizers as well, so the build takes the same settings.
+sanitize: setup $(SANITIZE_BUILD)/CMakeCache.txt
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=passive ctest --output-on-failure -j $(JOBS) --timeout 900
+
+fuzz: build
+	tools/fuzz.sh $(BUILD) $(FUZZ_SECONDS)
+
 # Rewrites the expected texts of the scenario tests (tests/game/scenarios/*.txt)
 # from the game as it is now; review the change like code before committing it.
 scenarios: build
@@ -31,4 +55,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && OMP_WAIT_POLICY=passive "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -9,6 +9,7 @@
 
 #include "game/Main.h"
 #include "luna/Entry.h"
+#include "luna/File.h"
 #include "luna/Luna.h"
 #include "luna/Win.h"
 #include "shell/Shell.h"
@@ -125,6 +126,9 @@ void GameInit()
 int RunApplication(HINSTANCE)
 {
     EnterProgramFolder();
+    // What saves and screenshots cut short by a killed run left behind.
+    LunaFile::RemoveLeftovers(".\\data");
+    LunaFile::RemoveLeftovers(".\\ss");
     GameInit();
     if (Luna::GetQuitFlag()) return 0;
 

@@ -3,6 +3,9 @@
 // format and fills a ring that the output's callback mixes. Calls from the game only
 // queue requests or flip flags and never wait for decoding or the device.
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -175,12 +178,29 @@ private:
     int ringRead = 0, ringCount = 0;
 };
 
+// A regular file only, opened without ever waiting: a FIFO (or a device) named as
+// a track would hold the game's thread for good, so it counts as a missing file.
+FILE* OpenRegularFile(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
+}
+
 // Only a look at the file's first page: an Ogg page that opens a Vorbis stream.
 // Setting the decoder up (its code books, the stream's length) is decoding work and
 // is left to the worker; a file that fails there becomes a silent instance.
 bool Stream::Open(const char* path)
 {
-    source = std::fopen(path, "rb");
+    source = OpenRegularFile(path);
     if (!source) return false;
     unsigned char page[27 + 255 + 7];
     size_t got = std::fread(page, 1, sizeof page, source);

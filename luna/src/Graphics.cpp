@@ -14,7 +14,7 @@
 
 #include "Internal.h"
 #include "luna/LunaTest.h"
-#include "luna/Path.h"
+#include "luna/File.h"
 
 struct LunaSurfaceObject {
     int width;
@@ -378,10 +378,9 @@ void SaveScreenShot(const char* path) {
             dst[x * 3 + 2] = uint8_t(src[x] >> 16);
         }
     }
-    FILE* out = LunaPath::Open(path, "wb");
-    if (out == nullptr) return;   // e.g. the ss folder does not exist: nothing is written
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
+    // A new file, whole or not at all: without the ss folder, on a full disk or
+    // when the name is taken (by a link too), nothing is written.
+    LunaFile::WriteNew(path, file.data(), file.size());
 }
 
 }  // namespace LunaGraphics

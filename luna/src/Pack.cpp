@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "luna/Path.h"
 
@@ -103,7 +104,14 @@ Result ReadEntry(const char* path, const char* entry, std::vector<uint8_t>& data
     if (found == nullptr) return Result::NoSuchEntry;
     if (uint64_t(found->offset) + found->size > archive.fileSize) return Result::BadEntry;
 
-    std::vector<uint8_t> bytes(found->size);
+    // The size is bounded by the file's, but a sparse file can still declare more
+    // than there is memory for: such an entry fails like one outside the file.
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(found->size);
+    } catch (const std::bad_alloc&) {
+        return Result::BadEntry;
+    }
     if (std::fseek(archive.file, long(found->offset), SEEK_SET) != 0) return Result::BadEntry;
     if (found->size > 0 && std::fread(bytes.data(), 1, bytes.size(), archive.file) != bytes.size())
         return Result::BadEntry;

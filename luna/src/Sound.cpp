@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Internal.h"
+#include "SoundEntry.h"
 #include "luna/LunaTest.h"
 #include "luna/Pack.h"
 
@@ -26,6 +28,8 @@ struct LunaSoundObject {
 };
 
 namespace {
+
+using LunaInternal::SoundFormat;
 
 constexpr int kQueueSize = 64;
 constexpr int kMaxVoices = 256;
@@ -115,8 +119,7 @@ void TargetFormat(SDL_AudioFormat& format, Uint8& channels, int& rate) {
 }
 
 // Sound thread: decodes the entry and hands it to its voice.
-void Load(LunaSoundObject* sound) {
-    if (sound->state.load() != kLoading) return;
+void LoadEntry(LunaSoundObject* sound) {
     std::vector<uint8_t> data;
     LunaPack::Result read = LunaPack::ReadEntry(sound->archive.c_str(), sound->entry, data);
     if (read != LunaPack::Result::Ok) {
@@ -125,38 +128,15 @@ void Load(LunaSoundObject* sound) {
         sound->state = kFailed;
         return;
     }
-    SDL_AudioSpec wavFormat;
-    Uint8* wav = nullptr;
-    Uint32 wavBytes = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-    if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wavFormat, &wav, &wavBytes) == nullptr) {
-        std::fprintf(stderr, "luna: sound \"%s\" cannot be decoded: %s\n", sound->entry, SDL_GetError());
+    SoundFormat target;
+    TargetFormat(target.format, target.channels, target.rate);
+    std::string why;
+    if (!LunaInternal::DecodeSoundEntry(data.data(), data.size(), target, sound->samples, why)) {
+        std::fprintf(stderr, "luna: sound \"%s\" cannot be decoded: %s\n", sound->entry, why.c_str());
         sound->state = kFailed;
         return;
     }
-    SDL_AudioFormat format;
-    Uint8 channels;
-    int rate;
-    TargetFormat(format, channels, rate);
-    SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, format, channels, rate);
-    if (built < 0) {
-        SDL_FreeWAV(wav);
-        sound->state = kFailed;
-        return;
-    }
-    std::vector<uint8_t> converted(size_t(wavBytes) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(converted.data(), wav, wavBytes);
-    SDL_FreeWAV(wav);
-    cvt.buf = converted.data();
-    cvt.len = int(wavBytes);
-    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
-        sound->state = kFailed;
-        return;
-    }
-    size_t bytes = built > 0 ? size_t(cvt.len_cvt) : size_t(wavBytes);
-    sound->samples.assign(reinterpret_cast<int16_t*>(converted.data()),
-                          reinterpret_cast<int16_t*>(converted.data()) + bytes / sizeof(int16_t));
+    const Uint8 channels = target.channels;
     if (sound->voice >= 0) {
         if (device != 0) SDL_LockAudioDevice(device);
         Voice& v = voices[sound->voice];
@@ -167,6 +147,18 @@ void Load(LunaSoundObject* sound) {
         if (device != 0) SDL_UnlockAudioDevice(device);
     }
     sound->state = kPlayable;
+}
+
+// Whatever goes wrong with one entry (memory included) fails that entry alone.
+void Load(LunaSoundObject* sound) {
+    if (sound->state.load() != kLoading) return;
+    try {
+        LoadEntry(sound);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "luna: sound \"%s\" cannot be loaded: %s\n", sound->entry, e.what());
+        sound->samples.clear();
+        sound->state = kFailed;
+    }
 }
 
 void Start(LunaSoundObject* sound) {
@@ -207,6 +199,8 @@ void Run(SoundThread* t) {
     }
     t->busy = false;
     t->idle.notify_all();
+    lock.unlock();
+    SDL_TLSCleanup();   // SDL's per-thread error text, which it frees only for threads of its own
 }
 
 // Main thread: queues a command without ever waiting for the sound thread's work.

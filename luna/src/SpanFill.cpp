@@ -108,7 +108,7 @@ template <int blend, int tint, bool axis, bool clamp>
     const int64_t du = q.uDx, dv = q.vDx;
     const int64_t pitch = q.pitch, lastU = q.tw - 1, lastV = q.th - 1;
     const uint32_t* line = texels + (axis ? (clamp ? Limit(v >> 16, lastV) : v >> 16) * pitch : 0);
-    auto fetch = [&]() [[gnu::always_inline]] {
+    auto fetch = [&]() __attribute__((always_inline)) {
         uint32_t texel;
         if (axis) {
             texel = line[clamp ? Limit(u >> 16, lastU) : u >> 16];

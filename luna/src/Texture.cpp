@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageLimits.h"
 #include "Internal.h"
 #include "luna/LunaTest.h"
 #include "luna/Pack.h"
@@ -183,14 +184,12 @@ LTEXTURE CreateFromPack(const char* archive, const char* entry, int, void*) {
                      LunaPack::ResultText(read));
         return t;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-    SDL_Surface* decoded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-    if (decoded == nullptr) {
-        std::fprintf(stderr, "luna: image \"%s\" cannot be decoded: %s\n", t->entry, IMG_GetError());
+    std::string why;
+    t->picture = LunaInternal::DecodePicture(data.data(), data.size(), why);
+    if (t->picture == nullptr) {
+        std::fprintf(stderr, "luna: image \"%s\" cannot be decoded: %s\n", t->entry, why.c_str());
         return t;
     }
-    t->picture = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
     if (t->picture != nullptr) {
         t->width = t->picture->w;
         t->height = t->picture->h;

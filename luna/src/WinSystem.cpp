@@ -1,7 +1,6 @@
 // The window-system calls of start-up that are not about the window: the program's
 // own path and folder, the single-instance lock, the window icon and shared
 // libraries opened by name.
-#include <SDL_image.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageLimits.h"
 #include "Internal.h"
 #include "luna/Path.h"
 
@@ -165,11 +165,41 @@ HINSTANCE GetModuleHandle(const char*) {
     return &instance;
 }
 
+namespace {
+
+// A whole small file; false when it cannot be read or is larger than any icon.
+bool ReadIconFile(const char* path, std::vector<uint8_t>& bytes) {
+    constexpr long kMaxIconBytes = 1 << 20;
+    FILE* file = LunaPath::Open(path, "rb");
+    if (file == nullptr) return false;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    bool ok = size >= 0 && size <= kMaxIconBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// A path the loader would open that is there but no regular file (a FIFO would
+// hold the open for good) counts as missing.
+bool OpensAsLibrary(const char* path) {
+    struct stat info;
+    return stat(path, &info) != 0 || S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
 HICON LoadIcon(HINSTANCE, int resourceId) {
     if (resourceId != kIconResource) return nullptr;
-    char native[64];
-    LunaPath::ToNative("image/icon.png", native, sizeof native);
-    SDL_Surface* surface = IMG_Load(native);
+    // Read as every file of the program folder is: anything but a regular file
+    // (a FIFO, say) counts as no icon, and so does a picture beyond the size limit.
+    std::vector<uint8_t> bytes;
+    if (!ReadIconFile("image\\icon.png", bytes)) return nullptr;
+    std::string why;
+    SDL_Surface* surface = LunaInternal::DecodePicture(bytes.data(), bytes.size(), why);
     if (surface == nullptr) return nullptr;
     auto* icon = new LunaIconObject{surface};
     icons.push_back(icon);
@@ -184,9 +214,11 @@ HMODULE LoadLibrary(const char* path) {
     void* module = nullptr;
     if (std::strchr(native, '/') == nullptr) {
         std::string local = std::string("./") + native;
-        module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (OpensAsLibrary(local.c_str())) module = dlopen(local.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
-    if (module == nullptr) module = dlopen(native, RTLD_NOW | RTLD_LOCAL);
+    // A bare name is then looked for in the system's folders only.
+    const bool bare = std::strchr(native, '/') == nullptr;
+    if (module == nullptr && (bare || OpensAsLibrary(native))) module = dlopen(native, RTLD_NOW | RTLD_LOCAL);
     return static_cast<HMODULE>(module);
 }
 

@@ -30,15 +30,18 @@ while [ ! -s "$work/display" ]; do
 done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# Libraries to preload into the tests alone (the sanitizer build keeps the OpenGL
+# driver loaded this way); empty otherwise.
+preload=${VESPRA_TEST_PRELOAD:-}
 
 failed=0
 # run_pass <VESPRA_DRAW value> <test filter>
 run_pass() {
-  tests=$(VESPRA_DRAW=$1 "$binary" --gtest_list_tests --gtest_filter="$2" |
+  tests=$(env LD_PRELOAD="$preload" VESPRA_DRAW=$1 "$binary" --gtest_list_tests --gtest_filter="$2" |
           awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
   [ -n "$tests" ] || { echo "FAILED: no drawing tests listed for $2"; failed=1; return; }
   for t in $tests; do
-    if VESPRA_DRAW=$1 "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
+    if env LD_PRELOAD="$preload" VESPRA_DRAW=$1 "$binary" --gtest_filter="$t" >"$work/out" 2>&1; then
       echo "passed ($1): $t"
     else
       echo "FAILED ($1): $t"
@@ -51,7 +54,7 @@ run_pass gpu 'DrawTest.*:DrawModesTest.*'
 run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*'
 
 # Chosen by itself on this display: the CPU path, said once.
-"$binary" --gtest_filter='DrawModesTest.TexturesKeepDrawingAcrossScreenModeChanges' >"$work/out" 2>&1
+env LD_PRELOAD="$preload" "$binary" --gtest_filter='DrawModesTest.TexturesKeepDrawingAcrossScreenModeChanges' >"$work/out" 2>&1
 if [ "$(grep -c 'luna: drawing on the processor' "$work/out")" != 1 ]; then
   echo "FAILED: the path chosen on a virtual display is not the CPU one"
   sed 's/^/  /' "$work/out"

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Desktop smoke test: the built program on a virtual X display. It must open its
-# window under the name rule's title, save a screenshot on F12, rewrite its
-# options file on F2, refuse a second copy with exit code 0, and end on Esc with
-# exit code 0. Usage: desktop.sh <program folder>
+# Desktop smoke test: the built program on a virtual X display. It must clear what
+# killed saves left, open its window under the name rule's title, save a
+# screenshot on F12, rewrite its options file on F2, refuse a second copy with
+# exit code 0, and end on Esc with exit code 0. Usage: desktop.sh <program folder>
 set -u
 program_dir=$1
 
@@ -36,6 +36,10 @@ mkdir -p "$folder/data" "$folder/ss"
 rm -f "$folder"/ss/*
 printf '1,0,0,2,1,' > "$folder/data/options.vsx"
 title="VESPRA F2/F3[2 frameskip] F4[background off]"
+# What saves and a screenshot cut short by a killed run left: the start clears it.
+printf '1,1,' > "$folder/data/options.vsx.tmp"
+printf '0,' > "$folder/data/key.vsx.tmp31337"
+printf 'BM' > "$folder/ss/vespra_ss4.bmp.tmp"
 
 # A free display, chosen by the server itself.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
@@ -60,7 +64,10 @@ wait_for() {
   return 0
 }
 
-(cd "$folder" && exec ./vespra) 2>"$work/game.err" &
+# Libraries to preload into the program alone (the sanitizer build keeps the
+# OpenGL driver loaded this way); empty otherwise.
+preload=${VESPRA_TEST_PRELOAD:-}
+(cd "$folder" && exec env LD_PRELOAD="$preload" ./vespra) 2>"$work/game.err" &
 game_pid=$!
 
 # The window by its title, built by the name rule from the options.
@@ -73,6 +80,10 @@ find_window() {
 window=""
 wait_for find_window 300 || fail "no window titled '$title'"
 echo "window $window titled '$title'"
+for left in data/options.vsx.tmp data/key.vsx.tmp31337 ss/vespra_ss4.bmp.tmp; do
+  [ -e "$folder/$left" ] && fail "the start left $left behind"
+done
+echo "the start cleared what killed saves left"
 
 press() {
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
@@ -89,7 +100,7 @@ echo "screenshot ss/vespra_ss0.bmp, 921654 bytes"
 # window. It runs without the display, so that its box goes to standard error
 # instead of waiting for someone to dismiss it.
 second_rc=0
-(cd "$folder" && exec env -u DISPLAY timeout 20 ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
+(cd "$folder" && exec env -u DISPLAY timeout 20 env LD_PRELOAD="$preload" ./vespra) >"$work/second.out" 2>&1 || second_rc=$?
 [ "$second_rc" -eq 0 ] || fail "the second copy ended with exit code $second_rc"
 grep -q "2重起動は出来ません" "$work/second.out" || fail "the second copy showed no refusal: $(cat "$work/second.out")"
 [ "$(xdotool search --name "^VESPRA" | wc -l)" -eq 1 ] || fail "the second copy opened a window"

@@ -1,6 +1,7 @@
 // Seams for tests: scripted input, posted messages, pacing, and logs of what the
 // game drew and played. The game never includes this header.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "luna/Luna.h"
@@ -98,6 +99,12 @@ bool SoundLoaded(LSOUND sound);              // the entry decoded into a playabl
 int SoundQueueMerged();                      // Plays merged into a queued one since Initialize
 int SoundQueueDropped();                     // commands dropped on a full queue since Initialize
 int SoundCommandsTaken();                    // commands the sound thread has taken since Initialize
+
+// While set, LunaPath::Open of this one game path for reading gives a stream over
+// a copy of the bytes instead of the file, so a reader can be fed without the file
+// system (a fuzz target runs it that way). A null path serves nothing again. Set
+// it only while no other thread opens files.
+void ServeFileFromMemory(const char* path, const void* bytes, size_t size);
 
 // Back to the start-up defaults: every setting, the message-callback table, the
 // quit flag and the test seams above (scripted input off, pacing on, no hooks,

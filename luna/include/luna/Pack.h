@@ -15,7 +15,10 @@
 // reaching past the end of the file (BadEntry); data not matching its CRC-32
 // (BadChecksum); a name that more than one entry carries (DuplicateName, for that
 // name only). Entry names are compared exactly (case-sensitive).
-// Images are PNG files, sounds are RIFF WAV files (16-bit PCM).
+// Images are PNG files, sounds are RIFF WAV files (16-bit PCM). The loaders take
+// no picture larger than 2048 on either side and no sound but 8- or 16-bit PCM at
+// 8,000 to 192,000 a second in one or two channels (luna/src/ImageLimits.h,
+// luna/src/SoundEntry.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,29 +1,21 @@
-// libFuzzer target for the pack reader: any bytes as an archive, read by every
-// name in its table and by a few fixed ones. The reader must only ever answer
+// libFuzzer target for the pack reader: any bytes as an archive, listed, then read
+// by names from its table and by a few fixed ones. The reader must only ever answer
 // with a result, never read out of bounds. An odd first byte fixes up each
-// entry's checksum first, so the search also reaches the data paths.
-#include <unistd.h>
-
+// entry's checksum first, so the search also reaches the data paths. The archive
+// is served from memory: a file rewritten for every input would make the disk,
+// not the reader, the measure of the run.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "luna/LunaTest.h"
 #include "luna/Pack.h"
 
 namespace {
 
-// The scratch archive of this run, removed when the run ends.
-struct Scratch {
-    std::string path = "/tmp/luna_pack_fuzz_" + std::to_string(getpid()) + ".vsx";
-    ~Scratch() { std::remove(path.c_str()); }
-};
-Scratch scratch;
-
-const std::string& ArchivePath() {
-    return scratch.path;
-}
+constexpr char kArchive[] = ".\\image\\fuzz_p.vsx";
+constexpr size_t kNamesRead = 8;
 
 uint32_t GetU32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -48,19 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::vector<uint8_t> archive(data + 1, data + size);
     if ((data[0] & 1) != 0) FixChecksums(archive);
-    FILE* f = std::fopen(ArchivePath().c_str(), "wb");
-    if (f == nullptr) return 0;
-    if (!archive.empty()) std::fwrite(archive.data(), 1, archive.size(), f);
-    std::fclose(f);
+    LunaTest::ServeFileFromMemory(kArchive, archive.data(), archive.size());
 
     std::vector<std::vector<char>> names;
     std::vector<uint8_t> entry;
-    if (LunaPack::ListEntries(ArchivePath().c_str(), names)) {
-        for (const std::vector<char>& name : names) {
-            LunaPack::Result r = LunaPack::ReadEntry(ArchivePath().c_str(), name.data(), entry);
-            if (r != LunaPack::Result::Ok && !entry.empty()) __builtin_trap();   // a failure leaves nothing
+    if (LunaPack::ListEntries(kArchive, names)) {
+        // Each read opens the archive and checks its whole table again: the first
+        // few names and the last one reach every path, all of them would make a
+        // 4 KB input cost a hundred reads.
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i >= kNamesRead && i + 1 != names.size()) continue;
+            LunaPack::Result r = LunaPack::ReadEntry(kArchive, names[i].data(), entry);
+            if (r != LunaPack::Result::Ok && !entry.empty()) __builtin_trap();  // a failure leaves nothing
         }
     }
-    for (const char* name : {"systemgraphic", "", "puu71_b"}) LunaPack::ReadEntry(ArchivePath().c_str(), name, entry);
+    for (const char* name : {"systemgraphic", "", "puu71_b"}) LunaPack::ReadEntry(kArchive, name, entry);
     return 0;
 }
