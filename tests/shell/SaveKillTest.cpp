@@ -1,4 +1,4 @@
-// Saves killed at random moments: a child process saves the data files in a loop
+// Saves killed at random moments: a child process saves the four data files in a loop
 // and is killed a few hundred times, each time at another point of its writes.
 // After every kill each file is whole, holding either of the two sets of values;
 // a kill leaves at most the one temporary file of the file being written, and the
@@ -37,7 +37,10 @@ const DataFile kFiles[] = {
     {"options.vsx", "1,0,0,2,1,", "0,1,1,9,0,"},
     {"key.vsx", "0,1,2,", "5,6,7,"},
     {"music.vsx", "0", "2"},
+    {"time.vsx", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n36\r\n",
+     "10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n80\r\n360\r\n"},
 };
+constexpr int kFileCount = static_cast<int>(sizeof kFiles / sizeof kFiles[0]);
 
 // Starts the save loop in the folder and waits until its first turn is saved;
 // the child's id, or -1.
@@ -70,9 +73,9 @@ TEST(SaveKill, EveryFileIsWholeAfterEachKillAndAStartLeavesNoTemporaryFile)
     ScratchFolder folder;
     for (const DataFile& f : kFiles) folder.Write(std::string("data/") + f.name, f.first);
     std::mt19937 random(16);
-    // Microseconds into the loop: a turn of three saves takes a few milliseconds.
+    // Microseconds into the loop: a turn of four saves takes a few milliseconds.
     std::uniform_int_distribution<int> delay(0, 20000);
-    std::set<std::string> seen[3];
+    std::set<std::string> seen[kFileCount];
     int kills = 0;
     int midWrite = 0;  // kills that left a temporary file: the child was writing
     for (int round = 0; round < 300; ++round) {
@@ -84,7 +87,7 @@ TEST(SaveKill, EveryFileIsWholeAfterEachKillAndAStartLeavesNoTemporaryFile)
         waitpid(child, &status, 0);
         kills += WIFSIGNALED(status) ? 1 : 0;
 
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kFileCount; ++i) {
             const std::string text = folder.Read(std::string("data/") + kFiles[i].name);
             ASSERT_TRUE(text == kFiles[i].first || text == kFiles[i].second)
                 << kFiles[i].name << " holds '" << text << "' after kill " << round;
@@ -104,7 +107,7 @@ TEST(SaveKill, EveryFileIsWholeAfterEachKillAndAStartLeavesNoTemporaryFile)
     EXPECT_EQ(kills, 300);
     EXPECT_GT(midWrite, 0) << "no kill came in the middle of a write";
     RecordProperty("kills_in_the_middle_of_a_write", midWrite);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i].size(), 2u) << kFiles[i].name << " was never rewritten";
+    for (int i = 0; i < kFileCount; ++i) EXPECT_EQ(seen[i].size(), 2u) << kFiles[i].name << " was never rewritten";
 
     // The next start.
     LunaFile::RemoveLeftovers(".\\data");
@@ -112,7 +115,7 @@ TEST(SaveKill, EveryFileIsWholeAfterEachKillAndAStartLeavesNoTemporaryFile)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path() + "/data"))
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"key.vsx", "music.vsx", "options.vsx"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"key.vsx", "music.vsx", "options.vsx", "time.vsx"}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Helper of the kill-during-save test: in the program folder given as its
-// argument it saves the options, key and music files over and over, turn by turn
+// argument it saves the options, key, music and time files over and over, turn by turn
 // with one of two sets of values, through the game's own savers. It writes one
 // line to standard output once the first turn is saved, then runs until killed.
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "game/frontend/KeyConfig.h"
 #include "game/frontend/MusicSelect.h"
+#include "game/run/Run.h"
 #include "game/state/GameState.h"
 #include "shell/Shell.h"
 
@@ -20,9 +21,16 @@ int main(int argc, char** argv)
         options = second ? Options{0, 1, 1, 9, 0} : Options{1, 0, 0, 2, 1};
         keyMap = second ? KeyMap{{5, 6, 7}} : KeyMap{{0, 1, 2}};
         musicChoice = second ? 2 : 0;
+        // A run faster than a best of 12000 a stage is always kept.
+        for (int i = 0; i < 8; ++i) {
+            bestTimes[i] = 12000;
+            runTimes[i] = (i + 1) * (second ? 10 : 1);
+        }
+        runTimes[8] = second ? 360 : 36;
         SaveOptions();
         SaveKeyMap();
         SaveMusicChoice();
+        SaveBestTimes();
         if (turn == 0) {
             std::puts("saving");
             std::fflush(stdout);
