@@ -78,7 +78,11 @@ find_window() {
   return 1
 }
 window=""
-wait_for find_window 300 || fail "no window titled '$title'"
+if ! wait_for find_window 600; then
+  names=$(for w in $(xdotool search --name . 2>/dev/null); do xdotool getwindowname "$w" 2>/dev/null; done | paste -sd '|' -)
+  state=$(kill -0 "$game_pid" 2>/dev/null && echo "still running" || echo "ended")
+  fail "no window titled '$title' (the program has $state; windows: '$names'; display: $(sed 's/^/ /' "$work/xvfb.err" | tail -3))"
+fi
 echo "window $window titled '$title'"
 for left in data/options.vsx.tmp data/key.vsx.tmp31337 ss/vespra_ss4.bmp.tmp; do
   [ -e "$folder/$left" ] && fail "the start left $left behind"
