@@ -45,13 +45,6 @@ protected:
     }
 
     // The active shots, in slot order.
-    static std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
     static void ClearShots()
     {
         for (EnemyShot& s : enemyShots) s.active = 0;

@@ -29,13 +29,6 @@ protected:
         e.appearDelay = 40;
         return e;
     }
-    std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
 };
 
 TEST_F(BossesTest, TheSnakesFiftyLinksStartOnTheBossAsAChain)

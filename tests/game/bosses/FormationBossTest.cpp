@@ -46,13 +46,6 @@ protected:
         e.size = 16.0f;
         return e;
     }
-    static std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
     // The first seed from 1 whose first draw gives a turn reversal, or does not.
     static unsigned SeedWithReversal(bool reversal)
     {

@@ -58,13 +58,6 @@ protected:
         b.y = y;
         return b;
     }
-    static std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
     static int Active(int kind)
     {
         int n = 0;

@@ -34,13 +34,6 @@ protected:
         e.appearDelay = 12;
         return e;
     }
-    static std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
     static void ClearShots()
     {
         for (EnemyShot& s : enemyShots) s.active = 0;

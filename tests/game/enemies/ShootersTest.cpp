@@ -23,13 +23,6 @@ protected:
         e.y = e.targetY = 100.0f;
         return e;
     }
-    std::vector<EnemyShot> Shots()
-    {
-        std::vector<EnemyShot> made;
-        for (const EnemyShot& s : enemyShots)
-            if (s.active == 1) made.push_back(s);
-        return made;
-    }
 };
 
 TEST_F(ShootersTest, AShooterSwingsAboutItsSpawnPoint)

@@ -95,6 +95,14 @@ std::vector<LunaTest::DrawRecord> PlayTest::TakeDrawLog()
     return records;
 }
 
+std::vector<EnemyShot> PlayTest::Shots()
+{
+    std::vector<EnemyShot> made;
+    for (const EnemyShot& s : enemyShots)
+        if (s.active == 1) made.push_back(s);
+    return made;
+}
+
 std::string PlayTest::ReadFile(const std::string& relative) const
 {
     std::ifstream in(scratch + "/" + relative, std::ios::binary);

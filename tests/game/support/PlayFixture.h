@@ -20,6 +20,8 @@ protected:
 
     // The draw log since the last call, and an empty log from here on.
     std::vector<LunaTest::DrawRecord> TakeDrawLog();
+    // The active enemy shots, in slot order.
+    static std::vector<EnemyShot> Shots();
     // The whole content of a file of the scratch folder, or "<missing>".
     std::string ReadFile(const std::string& relative) const;
     void WriteFile(const std::string& relative, const std::string& text) const;
