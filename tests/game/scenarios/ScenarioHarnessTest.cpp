@@ -41,6 +41,35 @@ TEST(ScenarioHarness, AnInputMovedByOneFrameIsNamedAtThatFrame)
     EXPECT_EQ(difference.rfind("frame 100: tables differ: input", 0), 0u) << difference;
 }
 
+// Chosen tables carry exactly the checksums that the full text carries for them;
+// without checksums the checkpoints stand alone and still compare equal.
+TEST(ScenarioHarness, ChosenTablesAndNoChecksumsKeepTheCheckpoints)
+{
+    const std::string full = RunScenario(PressZAt(100));
+    Scenario chosen = PressZAt(100);
+    chosen.tables = {"input", "words"};
+    const std::string some = RunScenario(chosen);
+    EXPECT_NE(some.find("\n0 input="), std::string::npos) << some;
+    EXPECT_EQ(some.find("titleMesh="), std::string::npos) << some;
+    EXPECT_NE(some.find("100 input="), std::string::npos) << some;
+    for (const char* field : {"input=", "words="}) {
+        std::string fromFull, fromSome;
+        for (const std::string* text : {&full, &some}) {
+            std::string& sums = text == &full ? fromFull : fromSome;
+            for (size_t at = text->find(field); at != std::string::npos; at = text->find(field, at + 1))
+                sums += text->substr(at, 14) + ";";
+        }
+        EXPECT_EQ(fromFull, fromSome) << field;
+    }
+
+    Scenario bare = PressZAt(100);
+    bare.checksums = false;
+    const std::string none = RunScenario(bare);
+    EXPECT_EQ(none.find('='), std::string::npos) << none;
+    EXPECT_NE(none.find("@129 end: scene 0 phase 2 alphas 165/0/0/0"), std::string::npos) << none;
+    EXPECT_EQ(CompareScenarioText(none, RunScenario(bare)), "");
+}
+
 TEST(ScenarioHarness, AChangedCheckpointIsNamed)
 {
     const std::string expected = "scenario s seed 1 frames 3\n0 input=00000001\n@2 end: lives 3\n";

@@ -49,27 +49,63 @@ uint32_t WordsChecksum()
     return Fnv1a(camera, sizeof camera, Fnv1a(words, sizeof words));
 }
 
-std::vector<std::pair<std::string, uint32_t>> Checksums()
-{
-    const Table tables[] = {
-        {"enemies", enemies, sizeof enemies},
-        {"shots", enemyShots, sizeof enemyShots},
-        {"orbs", lifeOrbs, sizeof lifeOrbs},
-        {"particles", particles, sizeof particles},
-        {"bombs", bombs, sizeof bombs},
-        {"ripples", titleRipples, sizeof titleRipples},
-        {"body", playerBody, sizeof playerBody},
-        {"gameMesh", &gameMesh, sizeof gameMesh},
-        {"titleMesh", &titleMesh, sizeof titleMesh},
-        {"bestTimes", bestTimes, sizeof bestTimes},
-        {"runTimes", runTimes, sizeof runTimes},
-        {"input", &input, sizeof input},
+// The checksums of the chosen tables, in the order of the list below. Each
+// table's bytes are kept from the frame before: a table that did not change keeps
+// its checksum without being hashed again (a compare is far cheaper than the
+// byte-by-byte hash).
+class Checksums {
+public:
+    explicit Checksums(const std::vector<std::string>& chosen)
+    {
+        const Table tables[] = {
+            {"enemies", enemies, sizeof enemies},
+            {"shots", enemyShots, sizeof enemyShots},
+            {"orbs", lifeOrbs, sizeof lifeOrbs},
+            {"particles", particles, sizeof particles},
+            {"bombs", bombs, sizeof bombs},
+            {"ripples", titleRipples, sizeof titleRipples},
+            {"body", playerBody, sizeof playerBody},
+            {"gameMesh", &gameMesh, sizeof gameMesh},
+            {"titleMesh", &titleMesh, sizeof titleMesh},
+            {"bestTimes", bestTimes, sizeof bestTimes},
+            {"runTimes", runTimes, sizeof runTimes},
+            {"input", &input, sizeof input},
+            {"words", nullptr, 0},
+        };
+        for (const Table& t : tables) {
+            bool wanted = chosen.empty();
+            for (const std::string& name : chosen) wanted = wanted || name == t.name;
+            if (wanted) tracked_.push_back({t, std::vector<uint8_t>(t.size), 0, false});
+        }
+    }
+
+    // This frame's checksums, as name and value.
+    const std::vector<std::pair<const char*, uint32_t>>& Now()
+    {
+        sums_.clear();
+        for (Tracked& t : tracked_) {
+            if (t.table.data == nullptr) {
+                t.sum = WordsChecksum();
+            } else if (!t.known || std::memcmp(t.copy.data(), t.table.data, t.table.size) != 0) {
+                std::memcpy(t.copy.data(), t.table.data, t.table.size);
+                t.sum = Fnv1a(t.table.data, t.table.size);
+                t.known = true;
+            }
+            sums_.emplace_back(t.table.name, t.sum);
+        }
+        return sums_;
+    }
+
+private:
+    struct Tracked {
+        Table table;
+        std::vector<uint8_t> copy;
+        uint32_t sum;
+        bool known;
     };
-    std::vector<std::pair<std::string, uint32_t>> sums;
-    for (const Table& t : tables) sums.emplace_back(t.name, Fnv1a(t.data, t.size));
-    sums.emplace_back("words", WordsChecksum());
-    return sums;
-}
+    std::vector<Tracked> tracked_;
+    std::vector<std::pair<const char*, uint32_t>> sums_;
+};
 
 template <typename T, size_t N>
 int ActiveSlots(const T (&table)[N])
@@ -211,33 +247,30 @@ std::string RunScenario(const Scenario& scenario)
     }
     SeedGameRand(scenario.seed);
 
-    std::vector<std::pair<std::string, uint32_t>> last;
+    Checksums checksums(scenario.checksums ? scenario.tables : std::vector<std::string>{});
+    std::vector<uint32_t> last;
     for (int frame = 0; frame < scenario.frames; ++frame) {
         LunaTest::ReleaseAllKeys();
         for (const ScenarioKey& key : scenario.keys) {
             if (frame >= key.from && frame < key.to) LunaTest::SetKey(key.dikCode, true);
         }
+        if (scenario.beforeFrame) scenario.beforeFrame(frame);
         const bool running = RunFrame();
 
-        auto sums = Checksums();
-        if (!scenario.tables.empty()) {
-            std::vector<std::pair<std::string, uint32_t>> chosen;
-            for (const auto& sum : sums) {
-                for (const std::string& name : scenario.tables)
-                    if (sum.first == name) chosen.push_back(sum);
+        if (scenario.checksums) {
+            const auto& sums = checksums.Now();
+            std::string changed;
+            for (size_t i = 0; i < sums.size(); ++i) {
+                if (last.size() != sums.size() || last[i] != sums[i].second) {
+                    char field[64];
+                    std::snprintf(field, sizeof field, " %s=%08x", sums[i].first, sums[i].second);
+                    changed += field;
+                }
             }
-            sums = chosen;
+            last.resize(sums.size());
+            for (size_t i = 0; i < sums.size(); ++i) last[i] = sums[i].second;
+            if (!changed.empty()) out << frame << changed << "\n";
         }
-        std::string changed;
-        for (size_t i = 0; i < sums.size(); ++i) {
-            if (last.empty() || last[i].second != sums[i].second) {
-                char field[64];
-                std::snprintf(field, sizeof field, " %s=%08x", sums[i].first.c_str(), sums[i].second);
-                changed += field;
-            }
-        }
-        last = sums;
-        if (!changed.empty()) out << frame << changed << "\n";
         for (const ScenarioCheckpoint& c : scenario.checkpoints) {
             if (c.frame == frame) out << "@" << frame << " " << c.name << ": " << ScenarioSummary() << "\n";
         }

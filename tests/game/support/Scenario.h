@@ -32,8 +32,15 @@ struct Scenario {
     // stage folder of the scenario's own in place of the shipped wave files.
     std::vector<std::pair<std::string, std::string>> files;
     // The tables whose checksums the text carries ("enemies", "words" ...); all
-    // of them when empty.
+    // of them when empty. Only those are hashed, and a table whose bytes did not
+    // change since the frame before keeps its checksum without being hashed again.
     std::vector<std::string> tables;
+    // Off: the text carries the checkpoints alone and no table is hashed, for
+    // runs that compare nothing frame by frame (long played runs go twice as fast).
+    bool checksums = true;
+    // Called before each frame's iteration, after the scripted keys were set: a
+    // player of the test's own may hold more keys (LunaTest::SetKey) from here.
+    std::function<void(int frame)> beforeFrame;
     // Called after each frame's iteration (frame 0 first), for tests that look at
     // more than the text.
     std::function<void(int frame)> afterFrame;
