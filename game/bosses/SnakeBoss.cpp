@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/bosses/ChainLink.h"
-#include "game/run/StageLoader.h"
+#include "game/bosses/ChildSetUp.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 

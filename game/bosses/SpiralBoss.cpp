@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/enemies/EnemyShots.h"
-#include "game/run/StageLoader.h"
+#include "game/shots/EnemyShots.h"
+#include "game/bosses/ChildSetUp.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 

@@ -1,122 +1,18 @@
-// The enemy frame and the enemy drawing. Behaviour is dispatched by kind; a kind
-// whose behaviour is not in the game only drifts, fades in and can be crushed.
+// The enemy frame and the enemy drawing. Each kind's step and picture come from
+// its row of the kind table; a kind without a step only drifts, fades in and can
+// be crushed.
 #include "game/enemies/Enemies.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "game/audio/Audio.h"
-#include "game/bosses/ArmBoss.h"
-#include "game/bosses/FormationBoss.h"
-#include "game/bosses/GiantBoss.h"
-#include "game/bosses/SnakeBoss.h"
-#include "game/bosses/SpiralBoss.h"
-#include "game/bosses/CircleBoss.h"
-#include "game/bosses/RingBoss.h"
-#include "game/bosses/SnakeBoss.h"
-#include "game/bosses/SprayBoss.h"
 #include "game/draw/Draw.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/EnemyKinds.h"
-#include "game/enemies/Flockers.h"
-#include "game/enemies/Shooters.h"
-#include "game/enemies/Worms.h"
-#include "game/enemies/Wanderers.h"
 #include "game/state/GameState.h"
 
 namespace {
-
-void RunBehaviour(int slot)
-{
-    switch (enemies[slot].kind) {
-    case EnemyKind::Wanderer:
-        UpdateWanderer(slot);
-        break;
-    case EnemyKind::Spinner:
-        UpdateSpinner(slot);
-        break;
-    case EnemyKind::Hopper:
-        UpdateHopper(slot);
-        break;
-    case EnemyKind::SnakeBoss:
-        UpdateSnakeBoss(slot);
-        break;
-    case EnemyKind::SnakeLink:
-        UpdateSnakeLink(slot);
-        break;
-    case EnemyKind::ArmBoss:
-        UpdateArmBoss(slot);
-        break;
-    case EnemyKind::ArmLink:
-        UpdateArmLink(slot);
-        break;
-    case EnemyKind::FormationBoss:
-        UpdateFormationBoss(slot);
-        break;
-    case EnemyKind::FormationLink:
-        UpdateFormationLink(slot);
-        break;
-    case EnemyKind::SpiralBoss:
-        UpdateSpiralBoss(slot);
-        break;
-    case EnemyKind::SpiralGuard:
-        UpdateSpiralGuard(slot);
-        break;
-    case EnemyKind::GiantBoss:
-        UpdateGiantBoss(slot);
-        break;
-    case EnemyKind::MergeBlob:
-        UpdateMergeBlob(slot);
-        break;
-    case EnemyKind::RingBoss:
-        UpdateRingBoss(slot);
-        break;
-    case EnemyKind::RingLink:
-        UpdateRingLink(slot);
-        break;
-    case EnemyKind::CircleBoss:
-        UpdateCircleBoss(slot);
-        break;
-    case EnemyKind::CircleGuard:
-        UpdateCircleGuard(slot);
-        break;
-    case EnemyKind::SprayBoss:
-        UpdateSprayBoss(slot);
-        break;
-    case EnemyKind::SprayLink:
-        UpdateSprayLink(slot);
-        break;
-    case EnemyKind::Flocker:
-        UpdateFlocker(slot);
-        break;
-    case EnemyKind::ShyFlocker:
-        UpdateShyFlocker(slot);
-        break;
-    case EnemyKind::WobbleFlocker:
-        UpdateWobbleFlocker(slot);
-        break;
-    case EnemyKind::Sniper:
-        UpdateSniper(slot);
-        break;
-    case EnemyKind::CrossShooter:
-        UpdateCrossShooter(slot);
-        break;
-    case EnemyKind::FanShooter:
-        UpdateFanShooter(slot);
-        break;
-    case EnemyKind::ShootingWorm:
-        UpdateShootingWorm(slot);
-        break;
-    case EnemyKind::ChasingWorm:
-        UpdateChasingWorm(slot);
-        break;
-    case EnemyKind::CirclingWorm:
-        UpdateCirclingWorm(slot);
-        break;
-    default:
-        break;
-    }
-}
 
 // Drag, motion, the walls, death and age: the part every enemy in play shares.
 void RunCommonTail(Enemy& e)
@@ -175,13 +71,13 @@ void Draw(const LunaRect& cell, const LunaRect& dst, int angle, uint32_t argb)
 void DrawPictureOf(const Enemy& e, const EnemyKindInfo& info)
 {
     const uint32_t argb = AlphaColour(e.alpha);
-    switch (e.kind) {
-    case EnemyKind::Spinner:
+    switch (info.picture) {
+    case KindPicture::Spun:
         // Spun by its age, 20 degrees a frame: one turn in 18 frames, so the
         // age is taken a turn at a time (the same angle, and no overflow).
         Draw(info.cell, AroundAt(e.x, e.y, e.size), LunaMath::DegToAngle((e.age % 18) * 20), argb);
         break;
-    case EnemyKind::Hopper: {
+    case KindPicture::Squashed: {
         // Squashed wide and flat, then narrow and tall, about once in 40 frames.
         const int k = static_cast<int>(std::sin(static_cast<double>(e.age) * 3.14 / 20.0) * 5.0);
         const float kf = static_cast<float>(k);
@@ -190,7 +86,7 @@ void DrawPictureOf(const Enemy& e, const EnemyKindInfo& info)
         Draw(info.cell, dst, AngleOf(e.heading), argb);
         break;
     }
-    case EnemyKind::SprayLink:
+    case KindPicture::SprayTail:
         if (e.mode == 2) {
             const LunaRect tail{160, 160, 192, 192};
             const float h = static_cast<float>(1.5 * static_cast<double>(e.size));
@@ -249,9 +145,10 @@ void UpdateEnemies()
 
         // Steps see the age before this frame's count: a wave kind or a boss
         // first acts in its 102nd frame, a child from its first.
+        // A value that is no kind, or a kind without a step, only drifts.
         const EnemyKindInfo* info = FindEnemyKind(e.kind);
-        if (info != nullptr) {
-            if (info->kindClass == KindClass::Child || e.age > 100) RunBehaviour(slot);
+        if (info != nullptr && info->step != nullptr) {
+            if (info->kindClass == KindClass::Child || e.age > 100) info->step(slot);
         }
         RunCommonTail(e);
     }
@@ -265,7 +162,7 @@ void DrawEnemies()
         const EnemyKindInfo* info = FindEnemyKind(e.kind);
         if (info == nullptr) continue;
         DrawPictureOf(e, *info);
-        if (e.kind == EnemyKind::GiantBoss) DrawGlow(e);
+        if (info->picture == KindPicture::Glowing) DrawGlow(e);
         if (e.age < 128) DrawSpawnFlash(e);
     }
 }

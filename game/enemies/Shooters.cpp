@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "game/enemies/EnemyShots.h"
+#include "game/shots/EnemyShots.h"
 #include "game/state/GameState.h"
 
 namespace {

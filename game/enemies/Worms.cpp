@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/enemies/EnemyShots.h"
+#include "game/shots/EnemyShots.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 

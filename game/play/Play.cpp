@@ -7,7 +7,7 @@
 #include "game/effects/LifeOrbs.h"
 #include "game/effects/Particles.h"
 #include "game/enemies/Enemies.h"
-#include "game/enemies/EnemyShots.h"
+#include "game/shots/EnemyShots.h"
 #include "game/hud/Hud.h"
 #include "game/mesh/GameMesh.h"
 #include "game/mesh/MeshDamage.h"

@@ -1,6 +1,6 @@
 // Loading a wave: the slot plan (rows from slot 0, boss children in blocks of 50
-// from slot 100), the set-up of each row by its kind, the common part of every
-// child, and what a missing or broken wave file does to the run.
+// from slot 100), the set-up of each row by its kind's row of the kind table, and
+// what a missing or broken wave file does to the run.
 #include "game/run/StageLoader.h"
 
 #include <cstdint>
@@ -8,19 +8,9 @@
 #include <cstring>
 
 #include "game/audio/Audio.h"
-#include "game/bosses/ArmBoss.h"
-#include "game/bosses/FormationBoss.h"
-#include "game/bosses/GiantBoss.h"
-#include "game/bosses/SnakeBoss.h"
-#include "game/bosses/SpiralBoss.h"
-#include "game/bosses/CircleBoss.h"
-#include "game/bosses/RingBoss.h"
-#include "game/bosses/SnakeBoss.h"
-#include "game/bosses/SprayBoss.h"
 #include "game/enemies/EnemyKinds.h"
 #include "game/run/Run.h"
 #include "game/run/WaveFile.h"
-#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/Path.h"
@@ -55,40 +45,6 @@ void SetUpRow(int slot, const WaveRow& row)
     e.maxHp = info.hp;
     // mode, turnDir, leader, isRingHead, parent, pulse, mass, homeX, homeY and
     // phase keep what the slot last held: the kinds that read them set them.
-}
-
-// The boss row's children, by its family, placed from childCursor on. A family
-// whose layout is not in the game places none; its block is kept all the same.
-void LayOutChildren(int bossSlot)
-{
-    switch (enemies[bossSlot].kind) {
-    case EnemyKind::SnakeBoss:
-        LayOutSnakeLinks(bossSlot);
-        break;
-    case EnemyKind::ArmBoss:
-        LayOutArmLinks(bossSlot);
-        break;
-    case EnemyKind::FormationBoss:
-        LayOutFormationLinks(bossSlot);
-        break;
-    case EnemyKind::SpiralBoss:
-        LayOutSpiralGuards(bossSlot);
-        break;
-    case EnemyKind::GiantBoss:
-        LayOutMergeBlobs(bossSlot);
-        break;
-    case EnemyKind::RingBoss:
-        LayOutRingLinks(bossSlot);
-        break;
-    case EnemyKind::CircleBoss:
-        LayOutCircleGuards(bossSlot);
-        break;
-    case EnemyKind::SprayBoss:
-        LayOutSprayLinks(bossSlot);
-        break;
-    default:
-        break;
-    }
 }
 
 void ClearWave()
@@ -128,8 +84,11 @@ void ReadRows(FILE* file, int32_t rowCount, const char* shown)
             continue;
         }
         SetUpRow(i, row);
-        if (IsBossKind(row.kind)) {
-            LayOutChildren(i);
+        // A boss row's children, by its family's layout, from childCursor on;
+        // the block is kept whatever the number of children.
+        const EnemyKindInfo& info = *FindEnemyKind(row.kind);
+        if (info.kindClass == KindClass::Boss) {
+            if (info.layOut != nullptr) info.layOut(i);
             childCursor += kChildBlock;
         }
     }
@@ -182,33 +141,5 @@ bool LoadWave()
     }
 
     if (wave == 0) SetUpNewGame();
-    return true;
-}
-
-bool SetUpChild(int slot, int bossSlot, bool startAtRest)
-{
-    if (slot < 0 || slot >= kEnemySlots || bossSlot < 0 || bossSlot >= kEnemySlots) return false;
-    const Enemy& boss = enemies[bossSlot];
-    Enemy& child = enemies[slot];
-    child.active = 0;
-    child.pending = 1;
-    child.appearTimer = 0;
-    child.age = 0;
-    child.alpha = 0;
-    child.dying = 0;
-    child.isChild = 1;
-    child.kind = boss.kind + 1;
-    // The children appear in the same frame as their boss.
-    child.appearDelay = boss.appearDelay;
-    child.size = 16.0f;
-    child.heading = 0.0f;
-    child.isRingHead = 0;
-    if (startAtRest) {
-        child.vx = 0.0f;
-        child.vy = 0.0f;
-    } else {
-        child.vx = static_cast<float>(GameRand() % 20 - 10);
-        child.vy = static_cast<float>(GameRand() % 20 - 10);
-    }
     return true;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "game/enemies/EnemyShots.h"
+#include "game/shots/EnemyShots.h"
 
 namespace {
 

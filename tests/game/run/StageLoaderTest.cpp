@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/audio/Audio.h"
+#include "game/bosses/ChildSetUp.h"
 #include "game/play/Play.h"
 #include "game/state/GameRandom.h"
 #include "tests/game/support/WaveFixture.h"

@@ -1,6 +1,6 @@
 // The shot table's frame and drawing. Start sounds play in a shot's first
 // update, so a shot fired and gone in one frame is still heard twice.
-#include "game/enemies/EnemyShots.h"
+#include "game/shots/EnemyShots.h"
 
 #include <cmath>
 
