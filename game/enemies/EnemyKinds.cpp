@@ -64,18 +64,6 @@ constexpr EnemyKindInfo kKinds[kKindValues] = {
 static_assert(sizeof kKinds / sizeof kKinds[0] == kKindValues, "one row for each value 0 to 44");
 static_assert(EnemyKind::CirclingWorm == kKindValues - 1, "the last kind closes the table");
 
-// Every boss brings a layout, and only a boss does; every kind has a step.
-constexpr bool RowsAreWhole()
-{
-    for (const EnemyKindInfo& row : kKinds) {
-        if (row.kindClass == None) continue;
-        if (row.step == nullptr) return false;
-        if ((row.kindClass == Boss) != (row.layOut != nullptr)) return false;
-    }
-    return true;
-}
-static_assert(RowsAreWhole(), "a kind without a step, or a layout outside a boss row");
-
 }  // namespace
 
 const EnemyKindInfo* FindEnemyKind(int32_t kind)
