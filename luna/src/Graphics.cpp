@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Internal.h"
+#include "PathProbe.h"
 #include "luna/LunaTest.h"
 #include "luna/File.h"
 
@@ -142,6 +143,48 @@ SDL_Renderer* MakeSoftwareRenderer(SDL_Window* sdl) {
     return made;
 }
 
+// The choice made before any OpenGL context exists in this process: the CPU path
+// when SDL has no renderer but its software one, on the dummy video driver (no
+// OpenGL at all), on an X display that offers no direct rendering, or when a
+// child process that made SDL's own renderer found it to be one for the CPU path.
+// True with `what` saying why when the CPU path is chosen so; false when the
+// renderer is to be made here and looked at (the child found a graphics card, or
+// could not be started).
+bool CpuPathChosenBeforehand(SDL_Window* sdl, std::string& what) {
+    bool other = false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") != 0) other = true;
+    }
+    if (!other) {
+        what = "SDL has only its software renderer";
+        return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+        what = "dummy video driver";
+        return true;
+    }
+    if (LunaInternal::DisplayOffersDirectRendering(sdl) == 0) {
+        what = "x11: the display offers no direct rendering";
+        return true;
+    }
+    LunaInternal::ProbeAnswer probe = LunaInternal::ProbeRenderer();
+    if (!probe.started) return false;
+    if (!probe.answered) {
+        what = probe.detail;
+        return true;
+    }
+    if (!probe.made) {
+        what = "no renderer: " + probe.detail;
+        return true;
+    }
+    const char* gl = probe.glRenderer.empty() ? nullptr : probe.glRenderer.c_str();
+    if (!CpuPathFor(probe.rendererName.c_str(), probe.accelerated, gl, nullptr)) return false;
+    what = probe.rendererName + (gl != nullptr ? ": " + probe.glRenderer : std::string()) + ", asked in a child process";
+    return true;
+}
+
 // One line as graphics starts: which path draws, and on what.
 void SayPath(bool cpu, const std::string& what) {
     std::string line = std::string("luna: drawing on the ") + (cpu ? "processor" : "graphics card") + " (" + what +
@@ -177,7 +220,11 @@ bool StartGraphics() {
     const char* forced = std::getenv(kPathVariable);
     std::string what;
     software = true;
-    if (!SameText(forced, "cpu")) {
+    if (SameText(forced, "cpu")) {
+        what = std::string(kPathVariable) + "=" + forced;
+    } else if (!SameText(forced, "gpu") && CpuPathChosenBeforehand(sdl, what)) {
+        // The CPU path, and no OpenGL driver was ever loaded here.
+    } else {
         renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_TARGETTEXTURE);
         SDL_RendererInfo info;
         bool known = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0;
@@ -191,8 +238,6 @@ bool StartGraphics() {
             SDL_DestroyRenderer(renderer);   // made again as SDL's software renderer below
             renderer = nullptr;
         }
-    } else {
-        what = std::string(kPathVariable) + "=" + forced;
     }
     if (software && renderer == nullptr) {
         renderer = MakeSoftwareRenderer(sdl);
@@ -424,6 +469,26 @@ bool DrawsOnCpu() {
 
 bool ChoosesCpuPath(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced) {
     return CpuPathFor(rendererName, accelerated, glRenderer, forced);
+}
+
+RendererProbe ProbeRenderer(const char* fault, int timeoutMs) {
+    LunaInternal::SetProbeFault(fault);
+    LunaInternal::SetProbeTimeout(timeoutMs);
+    LunaInternal::ProbeAnswer answer = LunaInternal::ProbeRenderer();
+    LunaInternal::SetProbeFault(nullptr);
+    LunaInternal::SetProbeTimeout(0);
+    RendererProbe probe{};
+    auto put = [](char* to, size_t size, const std::string& text) { std::snprintf(to, size, "%s", text.c_str()); };
+    put(probe.outcome, sizeof probe.outcome, !answer.answered ? "failed" : answer.made ? "made" : "none");
+    put(probe.rendererName, sizeof probe.rendererName, answer.rendererName);
+    probe.accelerated = answer.accelerated;
+    put(probe.glRenderer, sizeof probe.glRenderer, answer.glRenderer);
+    put(probe.detail, sizeof probe.detail, answer.detail);
+    return probe;
+}
+
+int DisplayOffersDirectRendering() {
+    return LunaInternal::DisplayOffersDirectRendering(LunaInternal::SdlWindow());
 }
 
 bool ReadBackBuffer(uint32_t* pixels) {

@@ -1,9 +1,16 @@
 // The CPU drawing path: band-filled frames against the one-thread frame and the
-// earlier direct filler, and the choice between the CPU and the GPU path.
+// earlier direct filler, and the choice between the CPU and the GPU path: what it
+// decides, and that deciding leaves no OpenGL driver in the process.
 #include <SDL.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "FrameScenes.h"
@@ -197,6 +204,100 @@ TEST(DrawingPath, ChosenByTheRendererItself) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LunaTest::ChoosesCpuPath(c.renderer, c.accelerated, c.glRenderer, c.forced), c.cpu) << c.what;
+}
+
+// The OpenGL dispatch and driver libraries this process maps (llvmpipe's compiler too).
+std::set<std::string> OpenGlLibraries() {
+    static const char* const names[] = {"libGL", "libEGL", "libGLX", "_dri.so", "libgallium", "libLLVM", "libglapi"};
+    std::set<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        size_t path = line.find('/');
+        if (path == std::string::npos) continue;
+        for (const char* n : names)
+            if (line.find(n, path) != std::string::npos) found.insert(line.substr(path));
+    }
+    return found;
+}
+
+std::string Listed(const std::set<std::string>& paths) {
+    std::string out;
+    for (const std::string& p : paths) out += "\n  " + p;
+    return out;
+}
+
+// The drawing tests' virtual X display (x11_draw.sh), with the path left to itself.
+bool OnVirtualDisplayChoosingFreely() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && std::strcmp(driver, "x11") == 0 && std::getenv("DISPLAY") != nullptr &&
+           std::getenv("VESPRA_DRAW") == nullptr;
+}
+
+TEST(DrawingPath, ChosenOnAVirtualDisplayWithoutLoadingOpenGL) {
+    if (!OnVirtualDisplayChoosingFreely()) GTEST_SKIP() << "runs on the virtual X display of x11_draw.sh";
+    LunaTest::ResetSettings();
+    std::set<std::string> before = OpenGlLibraries();   // preloaded ones (the sanitizer build) stay out
+    ASSERT_NE(Luna::Initialize(), 0);
+    EXPECT_TRUE(LunaTest::DrawsOnCpu());
+    EXPECT_EQ(LunaTest::DisplayOffersDirectRendering(), 0) << "the virtual display has no direct rendering";
+    LunaGraphics::Clear(0xFF000000);
+    LunaGraphics::Present();
+    std::set<std::string> after = OpenGlLibraries();
+    for (const std::string& p : before) after.erase(p);
+    EXPECT_TRUE(after.empty()) << "left behind by the choice:" << Listed(after);
+    Luna::Finalize();
+}
+
+TEST(DrawingPath, TheProbeAsksInAChildAndLeavesNothingHere) {
+    if (!OnVirtualDisplayChoosingFreely()) GTEST_SKIP() << "runs on the virtual X display of x11_draw.sh";
+    std::set<std::string> before = OpenGlLibraries();
+    LunaTest::RendererProbe probe = LunaTest::ProbeRenderer(nullptr, 60000);
+    ASSERT_STREQ(probe.outcome, "made") << probe.detail;
+    EXPECT_EQ(std::strncmp(probe.rendererName, "opengl", 6), 0) << probe.rendererName;
+    EXPECT_NE(probe.glRenderer[0], '\0') << "the OpenGL renderer string, read in the child";
+    EXPECT_TRUE(LunaTest::ChoosesCpuPath(probe.rendererName, probe.accelerated, probe.glRenderer, nullptr))
+        << probe.rendererName << ": " << probe.glRenderer;
+    std::set<std::string> after = OpenGlLibraries();
+    for (const std::string& p : before) after.erase(p);
+    EXPECT_TRUE(after.empty()) << "the probe loaded here:" << Listed(after);
+}
+
+// A child that crashes (a broken driver), hangs or says nothing readable is no
+// answer: reported as failed, in bounded time, and reaped.
+TEST(DrawingPath, AProbeWithoutAnAnswerFails) {
+    struct Case {
+        const char* fault;
+        int timeoutMs;
+        const char* outcome;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {nullptr, 60000, "made", ""},
+        {"crash", 60000, "failed", "signal"},
+        {"hang", 300, "failed", "in time"},
+        {"garble", 60000, "failed", "unreadable"},
+    };
+    for (const Case& c : cases) {
+        const char* what = c.fault != nullptr ? c.fault : "no fault";
+        auto start = std::chrono::steady_clock::now();
+        LunaTest::RendererProbe probe = LunaTest::ProbeRenderer(c.fault, c.timeoutMs);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_STREQ(probe.outcome, c.outcome) << what << ": " << probe.detail;
+        EXPECT_NE(std::string(probe.detail).find(c.detail), std::string::npos) << what << ": " << probe.detail;
+        if (c.fault != nullptr && std::strcmp(c.fault, "hang") == 0) {
+            EXPECT_LT(seconds, 10.0) << "the wait is bounded";
+        }
+        int status = 0;
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1) << what << ": a child is left";
+        EXPECT_EQ(errno, ECHILD) << what;
+    }
+    // Without a fault, wherever it runs here (no graphics card), the answer is the CPU path.
+    LunaTest::RendererProbe probe = LunaTest::ProbeRenderer(nullptr, 60000);
+    EXPECT_TRUE(LunaTest::ChoosesCpuPath(probe.rendererName, probe.accelerated,
+                                         probe.glRenderer[0] != '\0' ? probe.glRenderer : nullptr, nullptr))
+        << probe.rendererName << ": " << probe.glRenderer;
 }
 
 TEST(DrawingPath, SaysOnceWhichPathDraws) {

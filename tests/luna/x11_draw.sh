@@ -53,6 +53,20 @@ run_pass() {
 run_pass gpu 'DrawTest.*:DrawModesTest.*'
 run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*'
 
+# Chosen by itself: decided without loading OpenGL here, and the probe's child.
+tests=$(env LD_PRELOAD="$preload" "$binary" --gtest_list_tests --gtest_filter='DrawingPath.ChosenOnAVirtualDisplay*:DrawingPath.*Probe*' |
+        awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+for t in $tests; do
+  if env -u VESPRA_DRAW LD_PRELOAD="$preload" "$binary" --gtest_filter="$t" >"$work/out" 2>&1 &&
+     ! grep -q '^\[  SKIPPED' "$work/out"; then
+    echo "passed (chosen by itself): $t"
+  else
+    echo "FAILED (chosen by itself): $t"
+    sed 's/^/  /' "$work/out"
+    failed=1
+  fi
+done
+
 # Chosen by itself on this display: the CPU path, said once.
 env LD_PRELOAD="$preload" "$binary" --gtest_filter='DrawModesTest.TexturesKeepDrawingAcrossScreenModeChanges' >"$work/out" 2>&1
 if [ "$(grep -c 'luna: drawing on the processor' "$work/out")" != 1 ]; then

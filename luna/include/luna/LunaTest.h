@@ -66,6 +66,22 @@ bool DrawsOnCpu();
 // it reports hardware acceleration, its OpenGL renderer string (null when it is
 // not OpenGL) and the VESPRA_DRAW value (null when unset). True: the CPU path.
 bool ChoosesCpuPath(const char* rendererName, bool accelerated, const char* glRenderer, const char* forced);
+// What a child process finds when it makes the renderer SDL makes by itself on
+// this display (the question the automatic path choice asks), the child told to
+// act out `fault` first ("crash", "hang", "garble"; null for none) and given
+// timeoutMs to answer. `outcome`: "made", "none" (it made no renderer) or
+// "failed" (no answer); texts end at their buffers.
+struct RendererProbe {
+    char outcome[8];
+    char rendererName[64];
+    bool accelerated;
+    char glRenderer[256];
+    char detail[256];
+};
+RendererProbe ProbeRenderer(const char* fault, int timeoutMs);
+// 1 when the window's X display offers direct rendering, 0 when it offers none,
+// -1 when there is no window on X to ask about.
+int DisplayOffersDirectRendering();
 // Threads that fill the CPU path's frame, the calling one included; 0 lets the
 // machine decide. On the direct filler each draw is filled at once on the calling
 // thread, by the earlier span filler, for comparison. Both hold until Finalize.
