@@ -27,7 +27,7 @@ void LayOutArmLinks(int bossSlot)
     const Enemy& boss = enemies[bossSlot];
     for (int i = 0; i < 30; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::ArmLink, false)) continue;
         Enemy& link = enemies[slot];
         if (i < 4) {
             link.leader = bossSlot;

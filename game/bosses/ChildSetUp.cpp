@@ -4,7 +4,7 @@
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 
-bool SetUpChild(int slot, int bossSlot, bool startAtRest)
+bool SetUpChild(int slot, int bossSlot, int32_t kind, bool startAtRest)
 {
     if (slot < 0 || slot >= kEnemySlots || bossSlot < 0 || bossSlot >= kEnemySlots) return false;
     const Enemy& boss = enemies[bossSlot];
@@ -16,7 +16,7 @@ bool SetUpChild(int slot, int bossSlot, bool startAtRest)
     child.alpha = 0;
     child.dying = 0;
     child.isChild = 1;
-    child.kind = boss.kind + 1;
+    child.kind = kind;
     // The children appear in the same frame as their boss.
     child.appearDelay = boss.appearDelay;
     child.size = 16.0f;

@@ -28,7 +28,7 @@ void LayOutCircleGuards(int bossSlot)
 {
     for (int i = 0; i < 50; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::CircleGuard, false)) continue;
         Enemy& guard = enemies[slot];
         guard.leader = i == 0 ? bossSlot : slot - 1;
         // About the screen centre wherever the boss stands, guard 0 at (540, 240)

@@ -60,9 +60,8 @@ void LayOutFormationLinks(int bossSlot)
 {
     for (int i = 0; i < kLinks; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::FormationLink, false)) continue;
         Enemy& link = enemies[slot];
-        link.kind = EnemyKind::FormationLink;
         link.leader = i == 0 ? bossSlot : slot - 1;
         link.parent = bossSlot;
         // On the formation point from the start, wherever the boss is.

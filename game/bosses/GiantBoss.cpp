@@ -61,9 +61,8 @@ void LayOutMergeBlobs(int bossSlot)
     for (int i = 0; i < kBlobs; ++i) {
         const int slot = childCursor + i;
         // The blobs start at rest: no draw.
-        if (!SetUpChild(slot, bossSlot, true)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::MergeBlob, true)) continue;
         Enemy& blob = enemies[slot];
-        blob.kind = EnemyKind::MergeBlob;
         blob.mass = 1;
         blob.leader = bossSlot;
         blob.x = kCornerX[i];

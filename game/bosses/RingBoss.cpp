@@ -35,7 +35,7 @@ void LayOutRingLinks(int bossSlot)
     const int first = childCursor;
     for (int i = 0; i < kOuterRing + kInnerRing; ++i) {
         const int slot = first + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::RingLink, false)) continue;
         Enemy& link = enemies[slot];
         link.parent = bossSlot;
         if (i < kOuterRing) {

@@ -15,7 +15,7 @@ void LayOutSnakeLinks(int bossSlot)
     const Enemy& boss = enemies[bossSlot];
     for (int i = 0; i < 50; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::SnakeLink, false)) continue;
         Enemy& link = enemies[slot];
         link.leader = i == 0 ? bossSlot : slot - 1;
         link.x = boss.x;

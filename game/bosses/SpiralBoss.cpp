@@ -54,9 +54,8 @@ void LayOutSpiralGuards(int bossSlot)
 {
     for (int i = 0; i < kGuards; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::SpiralGuard, false)) continue;
         Enemy& guard = enemies[slot];
-        guard.kind = EnemyKind::SpiralGuard;
         guard.leader = i == 0 ? bossSlot : slot - 1;
         // About the screen centre, wherever the boss is; parent is not set.
         const float a = static_cast<float>(static_cast<double>(i) * 6.28) / 6.0f;

@@ -75,7 +75,7 @@ void LayOutSprayLinks(int bossSlot)
     const Enemy& boss = enemies[bossSlot];
     for (int i = 0; i < 30; ++i) {
         const int slot = childCursor + i;
-        if (!SetUpChild(slot, bossSlot, false)) continue;
+        if (!SetUpChild(slot, bossSlot, EnemyKind::SprayLink, false)) continue;
         Enemy& link = enemies[slot];
         if (i < 2) {
             link.mode = 0;

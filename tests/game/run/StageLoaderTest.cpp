@@ -142,7 +142,7 @@ TEST_F(StageLoaderTest, AChildsCommonPartFollowsItsBoss)
     const int rx = GameRand() % 20 - 10;
     const int ry = GameRand() % 20 - 10;
     SeedGameRand(7);
-    ASSERT_TRUE(SetUpChild(150, 0, false));
+    ASSERT_TRUE(SetUpChild(150, 0, EnemyKind::SprayLink, false));
     EXPECT_EQ(GameRandDraws(), 2u);
     EXPECT_EQ(child.kind, EnemyKind::SprayLink);
     EXPECT_EQ(child.appearDelay, 45);
@@ -160,15 +160,48 @@ TEST_F(StageLoaderTest, AChildsCommonPartFollowsItsBoss)
 
     // The GiantBoss's blobs start at rest, without a draw.
     SeedGameRand(7);
-    ASSERT_TRUE(SetUpChild(151, 0, true));
+    ASSERT_TRUE(SetUpChild(151, 0, EnemyKind::SprayLink, true));
     EXPECT_EQ(GameRandDraws(), 0u);
     EXPECT_EQ(enemies[151].vx, 0.0f);
     EXPECT_EQ(enemies[151].vy, 0.0f);
 
     // Past the table no child is made, and nothing is drawn for it.
-    EXPECT_FALSE(SetUpChild(300, 0, false));
-    EXPECT_FALSE(SetUpChild(-1, 0, false));
+    EXPECT_FALSE(SetUpChild(300, 0, EnemyKind::SprayLink, false));
+    EXPECT_FALSE(SetUpChild(-1, 0, EnemyKind::SprayLink, false));
     EXPECT_EQ(GameRandDraws(), 0u);
+}
+
+// A wave of 101 rows puts its last row in slot 100, the first slot of the first
+// block of children: the boss's first child takes the boss's own slot, and the
+// later children must not read the kind that child left there.
+TEST_F(StageLoaderTest, ABossRowInSlotOneHundredStillGivesEveryChildItsFamilysKind)
+{
+    struct Family {
+        int boss, child, children;
+    };
+    const Family families[] = {
+        {EnemyKind::SnakeBoss, EnemyKind::SnakeLink, 50},         {EnemyKind::ArmBoss, EnemyKind::ArmLink, 30},
+        {EnemyKind::RingBoss, EnemyKind::RingLink, 50},           {EnemyKind::CircleBoss, EnemyKind::CircleGuard, 50},
+        {EnemyKind::SprayBoss, EnemyKind::SprayLink, 30},         {EnemyKind::FormationBoss, EnemyKind::FormationLink, 50},
+        {EnemyKind::SpiralBoss, EnemyKind::SpiralGuard, 6},       {EnemyKind::GiantBoss, EnemyKind::MergeBlob, 4},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE("boss kind " + std::to_string(f.boss));
+        std::string file = "101,\n";
+        for (int i = 0; i < 100; ++i) file += "0,0,100,100,\n";
+        file += std::to_string(f.boss) + ",30,320,240,\n";
+        WriteWave(11, file);
+        Load(11);
+        EXPECT_EQ(childCursor, 150);
+        for (int slot = 100; slot < 100 + f.children; ++slot) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            EXPECT_EQ(enemies[slot].kind, f.child);
+            EXPECT_EQ(enemies[slot].isChild, 1);
+            EXPECT_EQ(enemies[slot].pending, 1);
+            EXPECT_EQ(enemies[slot].appearDelay, 30);
+        }
+        for (int slot = 100 + f.children; slot < 150; ++slot) EXPECT_EQ(enemies[slot].pending, 0) << slot;
+    }
 }
 
 TEST_F(StageLoaderTest, RowsPastTheTableAreNotStored)
