@@ -2,7 +2,8 @@
 // thread of their own that a 64-slot command queue feeds, mixed in the SDL audio
 // callback. The main thread never waits for the sound thread: a full queue merges
 // a repeated Play of a sound already queued and drops anything else. Each sound has
-// one voice, which every Play restarts from the beginning.
+// one voice, which every Play restarts from the beginning. The voices' sum goes
+// through a limiter that keeps it under half of full scale (SoundMix.h).
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "Internal.h"
 #include "SoundEntry.h"
+#include "SoundMix.h"
 #include "luna/LunaTest.h"
 #include "luna/Pack.h"
 
@@ -43,12 +45,7 @@ struct Queued {
 };
 
 // Mixer voices: written by the sound thread with the device locked, read by the callback.
-struct Voice {
-    const int16_t* data;
-    uint32_t frames;
-    uint32_t position;
-    bool playing;
-};
+using Voice = LunaInternal::MixVoice;
 
 std::vector<LunaSoundObject*> sounds;   // main thread only
 int nextVoice = 0;
@@ -81,28 +78,19 @@ bool reportedSilence = false;
 Voice voices[kMaxVoices];
 std::vector<int32_t> mixBuffer;
 
+LunaInternal::EffectsLimiter limiter;   // the callback's alone once the device runs
+
 void Mix(void*, Uint8* stream, int length) {
     int samples = length / int(sizeof(int16_t));
-    if (int(mixBuffer.size()) < samples) {
+    int channels = deviceSpec.channels;
+    if (int(mixBuffer.size()) < samples || channels < 1) {
         std::memset(stream, 0, size_t(length));
         return;
     }
-    std::fill(mixBuffer.begin(), mixBuffer.begin() + samples, 0);
-    int channels = deviceSpec.channels;
-    uint32_t frames = uint32_t(samples / channels);
-    for (Voice& v : voices) {
-        if (!v.playing || v.data == nullptr) continue;
-        uint32_t n = v.frames - v.position < frames ? v.frames - v.position : frames;
-        const int16_t* src = v.data + size_t(v.position) * size_t(channels);
-        for (uint32_t i = 0; i < n * uint32_t(channels); ++i) mixBuffer[i] += src[i];
-        v.position += n;
-        if (v.position >= v.frames) v.playing = false;
-    }
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    for (int i = 0; i < samples; ++i) {
-        int32_t s = mixBuffer[size_t(i)];
-        out[i] = int16_t(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
-    }
+    int frames = samples / channels;
+    if (frames * channels < samples) std::memset(stream, 0, size_t(length));   // never a part frame
+    LunaInternal::MixVoices(voices, kMaxVoices, channels, mixBuffer.data(), frames);
+    limiter.Run(mixBuffer.data(), reinterpret_cast<int16_t*>(stream), frames, channels);
 }
 
 // The format every sound is converted to: the device's, or CD quality without one.
@@ -252,6 +240,7 @@ void OpenDevice() {
         return;
     }
     mixBuffer.assign(size_t(deviceSpec.samples) * deviceSpec.channels * 4, 0);
+    limiter.Reset(deviceSpec.freq);
     SDL_PauseAudioDevice(device, 0);
 }
 

@@ -197,7 +197,9 @@ TEST(Sounds, EveryEffectIs16Bit44kPcmOfItsLength) {
             if (i < 88 * size_t(channels)) early = std::max(early, v);  // the first 2 ms
         }
         EXPECT_GT(peak, 3000) << "audible";
-        EXPECT_LT(peak, 32767) << "not clipped";
+        // Under the effects mixer's limit of half of full scale: a lone effect plays as
+        // it was made, only overlapping ones are turned down.
+        EXPECT_LE(peak, 16384) << "over the mixer's limit";
         if (std::strcmp(e.name, "pi29") == 0) {
             // Restarted every frame, only its first 16.7 ms are heard: it must start at once.
             EXPECT_GE(early, peak / 2);
@@ -280,8 +282,55 @@ TEST(Music, EveryTrackIsStereoVorbisOfItsLengthAndLoopsWithoutAJump) {
         double rms = std::sqrt(sum / pcm.size());
         EXPECT_GT(rms, 1500.0);
         EXPECT_LT(rms, 14000.0);
-        EXPECT_GT(peak, 16000);
+        // Its peak a little under three eighths of full scale, where the effects on
+        // top of it, which their mixer holds under half, never take the sum to full.
+        EXPECT_GT(peak, 9800);
+        EXPECT_LT(peak, 13100);
     }
+}
+
+// --- levels ----------------------------------------------------------------
+
+// The level of every tenth of a second (windows 50 ms apart), in dB of full scale.
+std::vector<double> WindowLevels(const std::vector<int16_t>& pcm, int channels) {
+    const size_t frames = pcm.size() / size_t(channels), window = 4410;
+    std::vector<double> levels;
+    for (size_t at = 0; at + window <= frames; at += window / 2) {
+        double power = 0.0;
+        for (size_t i = at * channels; i < (at + window) * channels; ++i) power += double(pcm[i]) * pcm[i];
+        levels.push_back(10.0 * std::log10(power / double(window * channels) / (32768.0 * 32768.0) + 1e-12));
+    }
+    return levels;
+}
+
+double LoudestTenth(const char* effect) {
+    std::vector<uint8_t> b;
+    EXPECT_EQ(LunaPack::ReadEntry(kSounds.c_str(), effect, b), LunaPack::Result::Ok) << effect;
+    std::vector<int16_t> pcm((b.size() - 44) / 2);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t(U16(b, 44 + 2 * i));
+    std::vector<double> levels = WindowLevels(pcm, 1);
+    return levels.empty() ? -120.0 : *std::max_element(levels.begin(), levels.end());
+}
+
+// A bomb's throw carries over the music: its loudest tenth of a second stands at
+// least 2 dB over the median tenth of every track (in plain level, which counts the
+// music's bass in full; weighted as the ear hears, the margin is more than twice that). The explosions stay the loudest
+// sounds: 3 dB over the throw.
+TEST(Levels, TheThrowCarriesOverTheMusicAndExplosionsOverTheThrow) {
+    const double throwLevel = LoudestTenth("push13");
+    for (const Track& t : kTracks) {
+        SCOPED_TRACE(t.file);
+        std::vector<int16_t> pcm;
+        int channels = 0;
+        long rate = 0;
+        ASSERT_TRUE(DecodeOgg(kDir + "/music/" + t.file, pcm, channels, rate));
+        std::vector<double> levels = WindowLevels(pcm, channels);
+        ASSERT_FALSE(levels.empty());
+        std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+        EXPECT_GE(throwLevel, levels[levels.size() / 2] + 2.0);
+    }
+    for (const char* explosion : {"bosu33", "puu54", "puu05", "don19"})
+        EXPECT_GE(LoudestTenth(explosion), throwLevel + 3.0) << explosion;
 }
 
 // --- determinism -----------------------------------------------------------

@@ -800,14 +800,15 @@ std::vector<int16_t> RenderTrack(const TrackSpec& info) {
     // on a note's first sample.
     const size_t from = loop - size_t(song.Step() * 0.5 * kRate);
     // The mix is first scaled so only its loudest peaks reach the soft clipper's knee,
-    // then brought to a level a little under full scale: the effects play on top.
+    // then brought to a peak of three eighths of full scale: the effects, which their
+    // mixer holds under half of it, play on top without the sum reaching full scale.
     float raw = 1e-6f;
     for (size_t i = from; i < from + loop; ++i) raw = std::max({raw, std::fabs(l[i]), std::fabs(r[i])});
     const float drive = 1.1f / raw;
     float peak = 1e-6f;
     for (size_t i = from; i < from + loop; ++i)
         peak = std::max({peak, std::fabs(SoftClip(l[i] * drive)), std::fabs(SoftClip(r[i] * drive))});
-    const float gain = 0.75f / peak;
+    const float gain = 0.375f / peak;
     std::vector<int16_t> out(2 * loop);
     for (size_t i = 0; i < loop; ++i) {
         out[2 * i] = int16_t(std::lround(std::clamp(SoftClip(l[from + i] * drive) * gain, -1.0f, 1.0f) * 32767.0f));

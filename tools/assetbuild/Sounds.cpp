@@ -1,5 +1,11 @@
 // Sound effects: each is a short function of time built from the synthesis kit, then
 // normalised to its own peak level and given a click-free end.
+//
+// Levels: the effects mixer limits its sum to half of full scale and the music peaks
+// near three eighths of it, so the two together never reach full scale. Each
+// effect's peak below is its level among the others, scaled by kHeadroom so that a
+// single effect, the loudest explosion included, stays under the mixer's limit and
+// only overlapping ones are held down by it.
 #include "Sounds.h"
 
 #include <algorithm>
@@ -11,6 +17,8 @@
 using namespace Synth;
 
 namespace {
+
+constexpr float kHeadroom = 0.5f;  // -6 dB: the loudest effect (0.9 below) peaks at 0.45
 
 // Renders seconds of f(t, i), scales it to peak, fades in over attack and out over the
 // last 5 ms.
@@ -26,7 +34,7 @@ std::vector<int16_t> Render(float seconds, float peak, float attack, const std::
     int in = std::max(1, int(attack * kRate));
     std::vector<int16_t> out(n);
     for (int i = 0; i < n; ++i) {
-        float g = peak / top;
+        float g = kHeadroom * peak / top;
         if (i < in) g *= float(i) / float(in);
         if (i >= n - fade) g *= float(n - 1 - i) / float(fade);
         out[i] = int16_t(std::lround(std::clamp(v[i] * g, -1.0f, 1.0f) * 32767.0f));
@@ -87,12 +95,15 @@ std::vector<int16_t> Puu54() {  // the player destroyed
     });
 }
 
-std::vector<int16_t> Push13() {  // a bomb thrown: a rising swish
+// A bomb thrown: a rising swish. It must carry over the music, which a plain band of
+// noise at this peak would not (its peaks stand 13 dB over its body), so the band is
+// driven into the soft clipper: the same peak, a denser and louder body.
+std::vector<int16_t> Push13() {
     Noise nz{404u};
     Svf bp;
-    return Render(0.24f, 0.5f, 0.03f, [&](float t) {
+    return Render(0.24f, 0.9f, 0.03f, [&](float t) {
         bp.Run(nz.Next(), 600.0f + 14000.0f * t * t * 4.0f, 2.5f);
-        return bp.band * Decay(t, 0.08f);
+        return SoftClip(3.0f * bp.band * Decay(t, 0.1f));
     });
 }
 
