@@ -1,8 +1,9 @@
 #!/bin/bash
 # Checks the rules the compiler cannot: no `extern` declaration inside a .cpp
 # file, no SDL or POSIX header in the game or the shell layer, no include that
-# climbs to a layer above, and every state word of game/state/GameState.cpp put
-# back by ResetGameState. Prints one line per fault and exits 1 when there is any.
+# climbs to a layer above, none that climbs the order of game/'s folders, and
+# every state word of game/state/GameState.cpp put back by ResetGameState.
+# Prints one line per fault and exits 1 when there is any.
 # Usage: tools/check_tree.sh [tree root]   (default: this repository)
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -50,7 +51,49 @@ sources luna shell game app | while IFS= read -r file; do
 done > /tmp/check_tree.$$
 while IFS= read -r line; do fault "$line"; done < /tmp/check_tree.$$
 
-# 4. Every state word defined in GameState.cpp is reset by ResetGameState.
+# 4. Inside game/ the folders are layers too, listed here from the top: a file
+#    includes its own folder and those below it, never one above it, so no two
+#    folders include each other. The files directly in game/ (the frame loop)
+#    stand above every folder. A new folder takes its place in this list.
+game_order='play frontend ending player run enemies bosses shots hud mesh effects audio draw state'
+game_rank() { # the folder's place in game_order (1 the top), 0 for game/ itself, empty when unlisted
+  [ -z "$1" ] && { echo 0; return; }
+  local i=1 f
+  for f in $game_order; do
+    [ "$f" = "$1" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+}
+if [ -d game ]; then
+  for dir in game/*/; do
+    [ -d "$dir" ] || continue
+    name=${dir#game/}
+    name=${name%/}
+    [ -n "$(game_rank "$name")" ] || echo "game/$name/: folder not in the order of game/'s folders in tools/check_tree.sh"
+  done
+  sources game | while IFS= read -r file; do
+    rest=${file#game/}
+    from=''
+    case "$rest" in */*) from=${rest%%/*} ;; esac
+    from_rank=$(game_rank "$from")
+    [ -n "$from_rank" ] || continue
+    grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/' "$file" |
+      while IFS= read -r hit; do
+        target=${hit#*\"game/}
+        target=${target%%\"*}
+        to=''
+        case "$target" in */*) to=${target%%/*} ;; esac
+        to_rank=$(game_rank "$to")
+        [ -n "$to_rank" ] || continue
+        if [ "$to_rank" -lt "$from_rank" ]; then
+          echo "$file:${hit%%:*}: $from/ includes game/$target, which lies above it in game/"
+        fi
+      done
+  done
+fi > /tmp/check_tree.$$
+while IFS= read -r line; do fault "$line"; done < /tmp/check_tree.$$
+
+# 5. Every state word defined in GameState.cpp is reset by ResetGameState.
 state=game/state/GameState.cpp
 if [ -f "$state" ]; then
   # Definitions: top-level statements before ResetGameState, joined up to their ';'.

@@ -1,0 +1,1 @@
+// A unit in a folder that the order of game/'s folders does not list.
