@@ -3,7 +3,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libfontconfig-dev fonts-liberation2 libvorbis-dev libogg-dev zlib1g-dev libgtest-dev libgmock-dev
-libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev"
+libbenchmark-dev libx11-dev xvfb xauth xdotool x11-apps openbox clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -33,6 +33,9 @@ void StopVideo();
 // game shell gives its main window (activation, close, key callbacks).
 LRESULT BuiltInWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 void ResetRunState();
+// Whether asking the window system for full screen makes the window cover the
+// desktop (Desktop.cpp).
+bool WindowSystemDoesFullScreen(SDL_Window* sdl);
 
 // Clock and pacing (Pacing.cpp). Nanoseconds of a monotonic clock.
 uint64_t NowNs();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "Internal.h"
 #include "luna/LunaTest.h"
@@ -26,6 +27,9 @@ char className[256] = "";
 
 LunaWindowObject* window = nullptr;
 int cursorCounter = 0;
+// The window covers the desktop by its own size and place, since the window
+// system does not do full screen for it.
+bool coveringDesktop = false;
 
 std::deque<PostedMessage> posted;
 bool quitPosted = false;
@@ -174,11 +178,68 @@ bool StartVideo() {
     return true;
 }
 
+// Lays the window over the whole area of its display, once more after it is
+// shown: the place given to a hidden window does not hold when it is mapped.
+void CoverDesktop(SDL_Window* sdl) {
+    SDL_Rect area{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(sdl);
+    if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+    SDL_SetWindowPosition(sdl, area.x, area.y);
+    SDL_SetWindowSize(sdl, area.w, area.h);
+    SDL_RaiseWindow(sdl);
+}
+
+// Shows the window, over the desktop again when it covers it.
+void Show(SDL_Window* sdl) {
+    SDL_ShowWindow(sdl);
+    if (coveringDesktop) CoverDesktop(sdl);
+}
+
+// Full screen: asked of the window system where it does it, else the window
+// itself made borderless and laid over its display's whole area.
+void EnterFullScreen(SDL_Window* sdl) {
+    if (LunaInternal::WindowSystemDoesFullScreen(sdl)) {
+        coveringDesktop = false;
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect area{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(sdl);
+    if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        // No desktop to measure: the window system's own full screen is all there is.
+        coveringDesktop = false;
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    coveringDesktop = true;
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    CoverDesktop(sdl);
+}
+
+// Back to the framed window of the screen size, centred.
+void LeaveFullScreen(SDL_Window* sdl) {
+    if (coveringDesktop) {
+        coveringDesktop = false;
+        SDL_SetWindowBordered(sdl, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(sdl, 0);
+    }
+    int width, height;
+    Luna::GetScreenSize(&width, &height);
+    SDL_SetWindowSize(sdl, width, height);
+    SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool InFullScreen(SDL_Window* sdl) {
+    return coveringDesktop || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 LunaWindowObject* MakeWindow(const char* title, bool windowed, int width, int height, WNDPROC proc) {
-    Uint32 flags = SDL_WINDOW_HIDDEN | (windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
     SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                       SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (sdl == nullptr) return nullptr;
+    coveringDesktop = false;
+    if (!windowed) EnterFullScreen(sdl);
     auto* made = new LunaWindowObject{sdl, proc, false, false, false};
     return made;
 }
@@ -284,7 +345,7 @@ HWND CreateWindowEx(uint32_t, const char*, const char* title, uint32_t style, in
 void UpdateWindow(HWND) {}
 
 void ShowWindow(HWND hwnd, uint32_t) {
-    if (hwnd != nullptr && hwnd == window && !window->destroyed) SDL_ShowWindow(window->sdl);
+    if (hwnd != nullptr && hwnd == window && !window->destroyed) Show(window->sdl);
 }
 
 int ShowCursor(bool show) {
@@ -380,12 +441,14 @@ int Initialize() {
         SetWindowHandle(window);
         LunaInternal::BuiltInWindowProc(window, WM_CREATE, 0, 0);
     }
-    if (!window->destroyed) SDL_ShowWindow(window->sdl);
+    if (!window->destroyed) Show(window->sdl);
     SDL_StopTextInput();
     if (!LunaInternal::StartGraphics()) {
         ReportStartFailure("The graphics cannot start");
         return 0;
     }
+    // A renderer may make the window anew, back at its first place.
+    if (coveringDesktop && !window->destroyed) CoverDesktop(window->sdl);
     if (!LunaInternal::StartInput()) std::fprintf(stderr, "luna: no joystick support: %s\n", SDL_GetError());
     LunaInternal::StartSound();
     LunaInternal::ResetPresentTimes();
@@ -406,6 +469,7 @@ void Finalize() {
         delete window;
         window = nullptr;
     }
+    coveringDesktop = false;
     if (videoStarted) SDL_ShowCursor(SDL_ENABLE);
     LunaInternal::StopVideo();
     cursorCounter = 0;
@@ -450,15 +514,10 @@ int SyncFrame() {
 void ChangeScreenMode() {
     if (window == nullptr || window->destroyed || window->sdl == nullptr) return;
     LunaInternal::FlushDraws();
-    bool full = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (full) {
-        SDL_SetWindowFullscreen(window->sdl, 0);
-        int width, height;
-        GetScreenSize(&width, &height);
-        SDL_SetWindowSize(window->sdl, width, height);
-        SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (InFullScreen(window->sdl)) {
+        LeaveFullScreen(window->sdl);
     } else {
-        SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullScreen(window->sdl);
     }
 }
 

@@ -1,0 +1,129 @@
+#!/bin/sh
+# Full screen on a virtual desktop of 1280x720, looked at from the X server's side
+# (a dump of the whole screen, not the game's own screenshot): the title picture
+# must fill the largest 4:3 rectangle of the screen with black bars left and right,
+# whether or not a window manager runs, and F1 must bring the 640x480 window back.
+# Without a window manager the game covers the desktop with its window itself.
+# Usage: fullscreen.sh <program folder> <screen_probe> none|openbox
+set -u
+program_dir=$1
+probe=$2
+manager=$3
+
+for tool in Xvfb xdotool xwd; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (tools/setup.sh installs it)"
+    exit 77
+  fi
+done
+if [ "$manager" != none ] && ! command -v "$manager" >/dev/null 2>&1; then
+  echo "SKIPPED: $manager is not installed (tools/setup.sh installs it)"
+  exit 77
+fi
+
+work=$(mktemp -d /tmp/vespra-full-XXXXXX)
+xvfb_pid=""
+manager_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for the shell test $1.
+wait_for() {
+  n=0
+  while ! eval "$1"; do
+    n=$((n + 1)); [ $n -gt "$2" ] && return 1; sleep 0.1
+  done
+  return 0
+}
+
+cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
+folder="$work/VESPRA"
+mkdir -p "$folder/data" "$folder/ss"
+
+Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+if [ "$manager" = openbox ]; then
+  # Ready once it has run its start-up command.
+  openbox --sm-disable --startup "touch $work/manager-ready" >"$work/manager.log" 2>&1 &
+  manager_pid=$!
+  wait_for '[ -e "$work/manager-ready" ]' 300 || fail "openbox did not start: $(cat "$work/manager.log")"
+  echo "window manager: openbox"
+elif [ "$manager" != none ]; then
+  fail "unknown window manager $manager"
+else
+  echo "no window manager"
+fi
+
+preload=${VESPRA_TEST_PRELOAD:-}
+
+# The screen dump passes the letterbox test.
+screen_filled() {
+  xwd -root -silent >"$work/screen.xwd" 2>/dev/null && "$probe" letterbox "$work/screen.xwd" >"$work/probe.out" 2>&1
+}
+
+# The window's size as xdotool sees it, "WxH".
+window_size() {
+  xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p'
+}
+
+press() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+  xdotool key "$1"
+}
+
+# run <drawing path> <options file> <how>: one start of the program. "key" starts
+# in a window and presses F1; "file" starts in full screen from the options file.
+run() {
+  path=$1; how=$3
+  printf '%s' "$2" > "$folder/data/options.vsx"
+  rm -f "$XDG_RUNTIME_DIR"/*.lock
+  (cd "$folder" && exec env LD_PRELOAD="$preload" VESPRA_DRAW="$path" ./vespra) 2>"$work/game.err" &
+  game_pid=$!
+  window=""
+  wait_for 'window=$(xdotool search --name "^VESPRA" 2>/dev/null | head -1); [ -n "$window" ]' 600 \
+    || fail "no window ($path, $how)"
+  if [ "$how" = key ]; then
+    wait_for '[ "$(window_size)" = 640x480 ]' 100 || fail "the window is $(window_size), not 640x480 ($path)"
+    press F1
+  fi
+  # Skips the logo and, with luck, the notice; the title's mesh reaches the edges
+  # of the picture once it has faded in.
+  press z
+  sleep 2
+  press z
+  wait_for screen_filled 600 || { cp "$work/screen.xwd" "${KEEP_SCREEN:-/dev/null}" 2>/dev/null;
+    fail "full screen ($path, $how) is not the letterboxed picture: $(cat "$work/probe.out")"; }
+  echo "full screen ($path, $how): $(cat "$work/probe.out")"
+  # F1: back to the 640x480 window, the picture inside it.
+  press F1
+  wait_for '[ "$(window_size)" = 640x480 ]' 100 || fail "F1 left the window at $(window_size) ($path, $how)"
+  echo "F1: window of 640x480 again ($path, $how)"
+  press Escape
+  wait_for '! kill -0 "$game_pid" 2>/dev/null' 200 || fail "Esc did not end the program ($path, $how)"
+  wait "$game_pid"
+  rc=$?
+  game_pid=""
+  [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc ($path, $how)"
+}
+
+run cpu '1,1,1,0,0,' key
+run gpu '0,1,1,0,0,' file
+echo "passed"
