@@ -79,12 +79,19 @@ screen_filled() {
   xwd -root -silent >"$work/screen.xwd" 2>/dev/null && "$probe" letterbox "$work/screen.xwd" >"$work/probe.out" 2>&1
 }
 
+# The game's window, looked up each time: making the renderer may replace it.
+find_window() {
+  window=$(xdotool search --name "^VESPRA" 2>/dev/null | tail -1)
+  [ -n "$window" ]
+}
+
 # The window's size as xdotool sees it, "WxH".
 window_size() {
-  xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p'
+  find_window && xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p'
 }
 
 press() {
+  find_window || fail "the window is gone"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key "$1"
 }
@@ -98,7 +105,7 @@ run() {
   (cd "$folder" && exec env LD_PRELOAD="$preload" VESPRA_DRAW="$path" ./vespra) 2>"$work/game.err" &
   game_pid=$!
   window=""
-  wait_for 'window=$(xdotool search --name "^VESPRA" 2>/dev/null | head -1); [ -n "$window" ]' 600 \
+  wait_for find_window 600 \
     || fail "no window ($path, $how)"
   if [ "$how" = key ]; then
     wait_for '[ "$(window_size)" = 640x480 ]' 100 || fail "the window is $(window_size), not 640x480 ($path)"
