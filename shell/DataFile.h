@@ -14,5 +14,6 @@ int ReadLongField(FILE* file, const char* format, int32_t* field);
 // Writes size bytes to the game path (e.g. ".\data\key.vsx") through a temporary
 // file beside it and a rename. On failure the old file is untouched, no temporary
 // file is left, and false is returned. A read-only file (or a file in a read-only
-// folder) is not written.
+// folder) is not written. A failed write is named once on standard error, with
+// its reason, until a write to the file succeeds again.
 bool WriteDataFile(const char* path, const char* bytes, size_t size);

@@ -1,6 +1,7 @@
 // Whole-file writes through a temporary file and a rename, new files that never
-// replace or follow anything, the clean-up of temporary files a killed writer left,
-// and existence checks.
+// replace or follow anything, the line on standard error that names a file that
+// could not be written, the clean-up of temporary files a killed writer left, and
+// existence checks.
 #include "luna/File.h"
 
 #include <dirent.h>
@@ -13,6 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "luna/Path.h"
 
@@ -25,6 +29,54 @@ constexpr char kTemporarySuffix[] = ".tmp";
 // How long a writer waits for another one holding the temporary file (a second
 // copy of the game saving the same file), in steps of a millisecond.
 constexpr int kLockTries = 1000;
+
+// Why the write under way failed, for the line that names the file.
+thread_local char failure[160];
+
+bool Fail(const char* why) {
+    std::snprintf(failure, sizeof failure, "%s", why);
+    return false;
+}
+
+// strerror_r comes in two kinds; either gives the text.
+[[maybe_unused]] const char* ErrorText(int, const char* buffer) { return buffer; }
+[[maybe_unused]] const char* ErrorText(const char* text, const char*) { return text; }
+
+// The failure of the system call just made, by errno.
+bool FailBySystem() {
+    const int error = errno;
+    char buffer[128] = "";
+    return Fail(error != 0 ? ErrorText(strerror_r(error, buffer, sizeof buffer), buffer) : "unknown error");
+}
+
+// The descriptor of a temporary file that could not be had, with the reason kept.
+int NoFile() {
+    FailBySystem();
+    return -1;
+}
+
+// Files whose last write failed and was reported: each is named on standard error
+// once, and again only after a write to it has succeeded in between.
+std::mutex reportedLock;
+std::set<std::string>& Reported() {
+    static std::set<std::string>* files = new std::set<std::string>;
+    return *files;
+}
+
+bool Report(const char* target, bool ok) {
+    std::lock_guard<std::mutex> hold(reportedLock);
+    if (ok) {
+        Reported().erase(target);
+        return true;
+    }
+    if (Reported().insert(target).second) {
+        // Named as it lies in the program folder, the game's current folder.
+        const char* shown = std::strncmp(target, "./", 2) == 0 ? target + 2 : target;
+        std::fprintf(stderr, "luna: %s was not saved: %s\n", shown, failure);
+        std::fflush(stderr);
+    }
+    return false;
+}
 
 // A file or folder that carries no write permission at all counts as read-only,
 // also for a user whom the system would let write anyway.
@@ -41,6 +93,14 @@ void FolderOf(const char* native, char* out, size_t size) {
     if (!slash) std::snprintf(out, size, ".");
     else if (slash == out) slash[1] = '\0';
     else *slash = '\0';
+}
+
+// Both writers leave a read-only folder alone, as a plain open for writing would:
+// it gets no new file and no file in it is replaced.
+bool FolderReadOnly(const char* target) {
+    char folder[1024];
+    FolderOf(target, folder, sizeof folder);
+    return MarkedReadOnly(folder);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -62,23 +122,28 @@ int TakeTemporary(const char* temporary) {
         int fd = open(temporary, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         // A link, a FIFO or socket, or a file left without write permission.
         if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EACCES)) {
-            if (unlink(temporary) != 0) return -1;
+            if (unlink(temporary) != 0) return NoFile();
             continue;
         }
-        if (fd < 0) return -1;
+        if (fd < 0) return NoFile();
         struct stat opened;
         if (fstat(fd, &opened) != 0) {
+            FailBySystem();
             close(fd);
             return -1;
         }
         if (!S_ISREG(opened.st_mode)) {
             close(fd);
-            if (unlink(temporary) != 0) return -1;
+            if (unlink(temporary) != 0) return NoFile();
             continue;
         }
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             close(fd);
-            if (errno != EWOULDBLOCK) return -1;
+            if (error != EWOULDBLOCK) {
+                errno = error;
+                return NoFile();
+            }
             SleepOneMillisecond();
             continue;
         }
@@ -94,11 +159,13 @@ int TakeTemporary(const char* temporary) {
                 continue;
             }
             if (ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, 0) == 0) return fd;
+            FailBySystem();
             close(fd);
             return -1;
         }
         close(fd);
     }
+    Fail("another writer kept its temporary file");
     return -1;
 }
 
@@ -107,7 +174,8 @@ bool WriteAll(int fd, const void* bytes, size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, at, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return FailBySystem();
+        if (n == 0) return Fail("the disk took nothing");
         at += n;
         size -= size_t(n);
     }
@@ -126,11 +194,11 @@ bool TemporaryName(const char* target, char* out, size_t size) {
 template <typename Publish>
 bool WriteThroughTemporary(const char* target, const void* bytes, size_t size, Publish publish) {
     char temporary[1100];
-    if (!TemporaryName(target, temporary, sizeof temporary)) return false;
+    if (!TemporaryName(target, temporary, sizeof temporary)) return Fail("the path is too long");
     int fd = TakeTemporary(temporary);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes, size);
-    ok = ok && fsync(fd) == 0;
+    ok = ok && (fsync(fd) == 0 || FailBySystem());
     // The lock is held until the file has its name, so no other writer can take
     // the temporary file over half-way; it goes with the descriptor. What close
     // could still report, fsync has reported already.
@@ -141,7 +209,7 @@ bool WriteThroughTemporary(const char* target, const void* bytes, size_t size, P
 }
 
 bool Replace(const char* temporary, const char* target) {
-    return rename(temporary, target) == 0;
+    return rename(temporary, target) == 0 || FailBySystem();
 }
 
 // Moves the temporary file to target only while nothing at all has that name (a
@@ -149,8 +217,9 @@ bool Replace(const char* temporary, const char* target) {
 // replaced. Where the file system has no such rename, a hard link does the same.
 bool PublishNew(const char* temporary, const char* target) {
     if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    if (link(temporary, target) != 0) return false;
+    if (errno == EEXIST) return Fail("the name is taken");
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return FailBySystem();
+    if (link(temporary, target) != 0) return errno == EEXIST ? Fail("the name is taken") : FailBySystem();
     unlink(temporary);
     return true;
 }
@@ -192,20 +261,19 @@ bool Exists(const char* path) {
 
 bool WriteWhole(const char* path, const void* bytes, size_t size) {
     char target[1024];
-    if (!LunaPath::ToNative(path, target, sizeof target)) return false;
-
-    // A read-only file is not replaced, and a read-only folder gets no new file:
-    // the rename would otherwise go past what a plain open for writing allows.
-    char folder[1024];
-    FolderOf(target, folder, sizeof folder);
-    if (MarkedReadOnly(target) || MarkedReadOnly(folder)) return false;
-    return WriteThroughTemporary(target, bytes, size, Replace);
+    if (!LunaPath::ToNative(path, target, sizeof target)) return Report(path, Fail("the path is too long"));
+    // A read-only file is not replaced: the rename would otherwise go past what a
+    // plain open for writing allows.
+    if (MarkedReadOnly(target)) return Report(target, Fail("the file is read-only"));
+    if (FolderReadOnly(target)) return Report(target, Fail("the folder is read-only"));
+    return Report(target, WriteThroughTemporary(target, bytes, size, Replace));
 }
 
 bool WriteNew(const char* path, const void* bytes, size_t size) {
     char target[1024];
-    if (!LunaPath::ToNative(path, target, sizeof target)) return false;
-    return WriteThroughTemporary(target, bytes, size, PublishNew);
+    if (!LunaPath::ToNative(path, target, sizeof target)) return Report(path, Fail("the path is too long"));
+    if (FolderReadOnly(target)) return Report(target, Fail("the folder is read-only"));
+    return Report(target, WriteThroughTemporary(target, bytes, size, PublishNew));
 }
 
 void RemoveLeftovers(const char* folder) {

@@ -291,13 +291,13 @@ TEST_F(DrawTest, ScreenshotIsA24BitBitmapOfTheBackBuffer) {
     std::remove(path.c_str());
 }
 
-TEST_F(DrawTest, ScreenshotIntoAMissingFolderWritesNothingAndSaysNothing) {
+TEST_F(DrawTest, ScreenshotIntoAMissingFolderWritesNothingAndNamesThePicture) {
     std::string folder = testing::TempDir() + "luna_no_such_folder";
     std::string path = folder + "/shot.bmp";
     testing::internal::CaptureStderr();
     LunaGraphics::SaveScreenShot(path.c_str());
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "");
+    EXPECT_EQ(said, "luna: " + path + " was not saved: No such file or directory\n");
     FILE* f = std::fopen(path.c_str(), "rb");
     EXPECT_EQ(f, nullptr);
     if (f != nullptr) std::fclose(f);

@@ -2,7 +2,9 @@
 // must not leave a broken file: anything but a regular file opens as a missing
 // file without waiting, a full disk leaves the old file or nothing, screenshots
 // never follow or replace anything, and a writer's temporary file never outlives
-// the next write or the next start.
+// the next write or the next start. A write that fails is named on standard
+// error with its reason, once until a write to the file succeeds again, and both
+// writers leave a folder without write permission alone.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -170,6 +172,101 @@ TEST(DataFileWrites, AFullDiskKeepsTheOldFileAndLeavesNothingElse) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"options.vsx"});
 }
 
+// A way for a write to fail, for root as well: set up and undone again.
+struct FailingWrite {
+    const char* label;
+    const char* reason;  // as the line on standard error gives it
+    void (*fail)(const std::string& folder);
+    void (*mend)(const std::string& folder);
+};
+
+rlimit savedFileSize;
+
+const FailingWrite kFailingWrites[] = {
+    {"full disk", "File too large",
+     [](const std::string&) {
+         getrlimit(RLIMIT_FSIZE, &savedFileSize);
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit = savedFileSize;
+         // Room for the line on standard error, which the test catches in a file.
+         limit.rlim_cur = 1000;
+         setrlimit(RLIMIT_FSIZE, &limit);
+     },
+     [](const std::string&) {
+         setrlimit(RLIMIT_FSIZE, &savedFileSize);
+         signal(SIGXFSZ, SIG_DFL);
+     }},
+    {"data folder that is a file", "Not a directory",
+     [](const std::string& f) {
+         std::filesystem::rename(f + "/data", f + "/away");
+         WriteText(f + "/data", "");
+     },
+     [](const std::string& f) {
+         std::filesystem::remove(f + "/data");
+         std::filesystem::rename(f + "/away", f + "/data");
+     }},
+    {"read-only folder", "the folder is read-only", [](const std::string& f) { chmod((f + "/data").c_str(), 0555); },
+     [](const std::string& f) { chmod((f + "/data").c_str(), 0755); }},
+    {"read-only file", "the file is read-only",
+     [](const std::string& f) { chmod((f + "/data/key.vsx").c_str(), 0444); },
+     [](const std::string& f) { chmod((f + "/data/key.vsx").c_str(), 0644); }},
+};
+
+TEST(DataFileWrites, AFailedWriteIsNamedOnceWithItsReasonUntilAWriteSucceeds) {
+    const std::string longer(4000, '7');
+    const std::string other(4000, '5');
+    for (const FailingWrite& c : kFailingWrites) {
+        SCOPED_TRACE(c.label);
+        Folder folder;
+        const std::string root = folder / "";
+        std::filesystem::create_directory(root + "data");
+        const std::string key = root + "data/key.vsx";
+        const std::string options = root + "data/options.vsx";
+        WriteText(key, "0,1,2,");
+        const std::string line = "luna: " + key + " was not saved: " + c.reason + "\n";
+
+        c.fail(root);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LunaFile::WriteWhole(key.c_str(), longer.data(), longer.size()));
+        const std::string first = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LunaFile::WriteWhole(key.c_str(), longer.data(), longer.size()));
+        const std::string again = testing::internal::GetCapturedStderr();
+        c.mend(root);
+        EXPECT_EQ(first, line);
+        EXPECT_EQ(again, "") << "a file is named once";
+        EXPECT_EQ(ReadText(key), "0,1,2,");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"data"});
+
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(LunaFile::WriteWhole(key.c_str(), longer.data(), longer.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+        // After a write that succeeded, the next failure is named again; another
+        // file failing meanwhile is named on its own line.
+        c.fail(root);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LunaFile::WriteWhole(key.c_str(), other.data(), other.size()));
+        const std::string later = testing::internal::GetCapturedStderr();
+        c.mend(root);
+        EXPECT_EQ(later, line);
+        EXPECT_EQ(ReadText(key), longer);
+        if (std::string(c.label) != "read-only file") {
+            c.fail(root);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(LunaFile::WriteWhole(options.c_str(), longer.data(), longer.size()));
+            const std::string said = testing::internal::GetCapturedStderr();
+            c.mend(root);
+            EXPECT_EQ(said, "luna: " + options + " was not saved: " + c.reason + "\n");
+        }
+        // A write that succeeds leaves no reason behind for the file.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(LunaFile::WriteWhole(key.c_str(), "0,1,2,", 6));
+        EXPECT_TRUE(LunaFile::WriteWhole(options.c_str(), "0,0,0,2,1,", 10));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 TEST(DataFileWrites, WhatAKilledWriterLeftIsTakenOverByTheNextWrite) {
     struct Case {
         const char* label;
@@ -246,6 +343,45 @@ TEST_F(ScreenshotFileTest, AFullDiskLeavesNoCutOffPictureAndNoEmptyFile) {
     LunaGraphics::SaveScreenShot(shot.c_str());
     EXPECT_EQ(ReadText(shot).size(), 921654u);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"vespra_ss0.bmp"});
+}
+
+// A picture that cannot be saved is named with the reason; each press of the key
+// saves under a new name, so each one that fails is named.
+TEST_F(ScreenshotFileTest, APictureThatCannotBeSavedIsNamedWithItsReason) {
+    struct Case {
+        const char* label;
+        std::string shot;
+        const char* reason;
+    };
+    Folder elsewhere;
+    symlink((elsewhere / "target.bmp").c_str(), (folder / "taken.bmp").c_str());
+    const Case cases[] = {
+        {"no ss folder", folder / "ss/vespra_ss0.bmp", "No such file or directory"},
+        {"name taken", folder / "taken.bmp", "the name is taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::internal::CaptureStderr();
+        LunaGraphics::SaveScreenShot(c.shot.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "luna: " + c.shot + " was not saved: " + c.reason + "\n");
+    }
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{});
+}
+
+// The rule of the data files: a folder without write permission gets no new
+// file, also for a user whom the system would let write there.
+TEST_F(ScreenshotFileTest, AReadOnlyFolderGetsNoPicture) {
+    const std::string ss = folder / "ss";
+    ASSERT_EQ(mkdir(ss.c_str(), 0555), 0);
+    const std::string inside = ss + "/vespra_ss0.bmp";
+    testing::internal::CaptureStderr();
+    LunaGraphics::SaveScreenShot(inside.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(inside));
+    EXPECT_EQ(err, "luna: " + inside + " was not saved: the folder is read-only\n");
+    chmod(ss.c_str(), 0755);
+    LunaGraphics::SaveScreenShot(inside.c_str());
+    EXPECT_EQ(ReadText(inside).size(), 921654u);
 }
 
 TEST_F(ScreenshotFileTest, ANameTakenByAnythingIsLeftAsItIs) {
