@@ -309,7 +309,12 @@ LRESULT BuiltInWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
 namespace Win {
 
 bool RegisterClass(const WindowClass* windowClass) {
-    if (windowClass == nullptr || !StartVideo()) return false;
+    if (windowClass == nullptr) return false;
+    if (!StartVideo()) {
+        // The caller's box names the window class; what SDL said goes here.
+        std::fprintf(stderr, "luna: the video system cannot start: %s\n", SDL_GetError());
+        return false;
+    }
     classRegistered = true;
     classProc = windowClass->windowProc;
     std::snprintf(className, sizeof className, "%s", windowClass->className != nullptr ? windowClass->className : "");
