@@ -74,13 +74,18 @@ void ReadRows(FILE* file, int32_t rowCount, const char* shown)
             return;
         }
         if (status == WaveRowStatus::UnknownKind) {
-            std::fprintf(stderr, "%s: row %d: %d is no enemy kind; its slot stays empty\n", shown,
-                         static_cast<int>(i), static_cast<int>(row.kind));
+            std::fprintf(stderr, "%s: row %d: %s is no enemy kind; its slot stays empty\n", shown,
+                         static_cast<int>(i), row.kindText);
             continue;
         }
         if (status == WaveRowStatus::NotFinite) {
             std::fprintf(stderr, "%s: row %d: the position is not a finite number; its slot stays empty\n", shown,
                          static_cast<int>(i));
+            continue;
+        }
+        if (status == WaveRowStatus::TooFar) {
+            std::fprintf(stderr, "%s: row %d: the position lies more than %.0f pixels out; its slot stays empty\n",
+                         shown, static_cast<int>(i), static_cast<double>(kFarthestPlace));
             continue;
         }
         SetUpRow(i, row);
@@ -94,12 +99,16 @@ void ReadRows(FILE* file, int32_t rowCount, const char* shown)
     }
 }
 
+// Why a wave file gives no wave.
+enum class Unreadable { Missing, NoRowCount };
+
 // A wave that cannot be read is no empty wave: a run over missing files would
 // end in seconds and keep its time as the best. The run ends here instead.
-void AbandonRun(const char* shown)
+void AbandonRun(const char* shown, Unreadable why)
 {
     char text[200];
-    std::snprintf(text, sizeof text, "The wave file %s is missing or cannot be read.", shown);
+    if (why == Unreadable::NoRowCount) std::snprintf(text, sizeof text, "The wave file %s has no row count.", shown);
+    else std::snprintf(text, sizeof text, "The wave file %s is missing or cannot be read.", shown);
     std::fprintf(stderr, "ERROR: %s\n", text);
     std::fflush(stderr);
     Win::MessageBox(Luna::GetWindowHandle(), text, "ERROR", MB_ICONERROR);
@@ -126,17 +135,18 @@ bool LoadWave()
 
     FILE* file = LunaPath::Open(path, "r");
     if (file == nullptr) {
-        AbandonRun(shown);
+        AbandonRun(shown, Unreadable::Missing);
         return false;
     }
     childCursor = kFirstChildSlot;
     int32_t rowCount = 0;
-    bool readable = ReadWaveCount(file, &rowCount);
-    if (readable) ReadRows(file, rowCount, shown);
-    readable = readable && std::ferror(file) == 0;
+    const bool counted = ReadWaveCount(file, &rowCount);
+    if (counted) ReadRows(file, rowCount, shown);
+    // A read error is a file that cannot be read, whatever it held up to there.
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (!readable) {
-        AbandonRun(shown);
+    if (failed || !counted) {
+        AbandonRun(shown, failed ? Unreadable::Missing : Unreadable::NoRowCount);
         return false;
     }
 

@@ -9,8 +9,8 @@
 // follows the file. A row that does not parse ends the wave's rows; a row whose
 // kind is no EnemyKind or whose position is not finite leaves its slot empty,
 // with a line on stderr naming the file and the row.
-// Returns false when the file is missing or cannot be read: a box and the same
-// line on stderr name it, the music stops and the game is back on the title, so
+// Returns false when the file is missing, cannot be read or has no row count: a
+// box and the same line on stderr name it and the cause, the music stops and the game is back on the title, so
 // the caller runs nothing more of this play frame (no wave can be cleared and
 // no time saved). Called by the play update while waveLoadRequest is 1.
 bool LoadWave();

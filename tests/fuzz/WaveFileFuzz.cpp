@@ -1,7 +1,7 @@
 // libFuzzer target for the wave-file parser: any bytes as a wave file, read as the
 // loader reads it. The reading must always end (at most one read per row slot,
 // none after a row that does not parse), and a row it calls usable must have a
-// known kind and a finite position.
+// known kind and a finite position within reach of the field.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (status == WaveRowStatus::Ok) {
                 if (FindEnemyKind(row.kind) == nullptr) __builtin_trap();
                 if (!std::isfinite(row.x) || !std::isfinite(row.y)) __builtin_trap();
-            } else if (status != WaveRowStatus::UnknownKind && status != WaveRowStatus::NotFinite) {
+                if (std::fabs(row.x) > kFarthestPlace || std::fabs(row.y) > kFarthestPlace) __builtin_trap();
+            } else if (status != WaveRowStatus::UnknownKind && status != WaveRowStatus::NotFinite &&
+                       status != WaveRowStatus::TooFar) {
                 __builtin_trap();
             }
         }

@@ -9,6 +9,9 @@
 
 #include "game/audio/Audio.h"
 #include "game/bosses/ChildSetUp.h"
+#include "game/enemies/Enemies.h"
+#include "game/enemies/EnemyShots.h"
+#include "game/mesh/MeshDamage.h"
 #include "game/play/Play.h"
 #include "game/state/GameRandom.h"
 #include "tests/game/support/WaveFixture.h"
@@ -280,10 +283,18 @@ TEST_F(StageLoaderTest, ARowWithANonFinitePositionOrAnUnknownKindLeavesItsSlotEm
         {"17,0,100,100,", "17 is no enemy kind"},
         {"45,0,100,100,", "45 is no enemy kind"},
         {"-1,0,100,100,", "-1 is no enemy kind"},
-        // A kind past 32 bits saturates instead of wrapping round to Wanderer (0).
-        {"4294967296,0,100,100,", "2147483647 is no enemy kind"},
+        // A kind past 32 bits saturates instead of wrapping round to Wanderer (0),
+        // and is named as the file writes it.
+        {"4294967296,0,100,100,", ": 4294967296 is no enemy kind"},
+        {"-99999999999999999999,0,100,100,", ": -99999999999999999999 is no enemy kind"},
+        {"+017,0,100,100,", ": +017 is no enemy kind"},
+        {"123456789012345678901234567890,0,100,100,", ": 12345678901234567890... is no enemy kind"},
         // A boss row that is not used brings no children and takes no block.
         {"1,0,nan,100,", "not a finite number"},
+        // Finite, but too far out for a boss's children to be pulled in from.
+        {"0,0,100000.01,100,", "the position lies more than 100000 pixels out"},
+        {"0,0,100,-100000.01,", "the position lies more than 100000 pixels out"},
+        {"5,0,3e20,240,", "the position lies more than 100000 pixels out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -307,6 +318,40 @@ TEST_F(StageLoaderTest, ARowWithANonFinitePositionOrAnUnknownKindLeavesItsSlotEm
     }
 }
 
+// The farthest place a row may have: every boss family's rows and children, there
+// or at the opposite corner, stay at finite places inside the walls as they play.
+TEST_F(StageLoaderTest, BossesAtTheFarthestPlaceAndTheirChildrenStayInsideTheWalls)
+{
+    const int bosses[] = {EnemyKind::SnakeBoss,     EnemyKind::ArmBoss,    EnemyKind::RingBoss,
+                          EnemyKind::CircleBoss,    EnemyKind::SprayBoss,  EnemyKind::FormationBoss,
+                          EnemyKind::SpiralBoss,    EnemyKind::GiantBoss};
+    for (const char* place : {"100000,-100000", "-100000,100000", "100000,240"}) {
+        for (int boss : bosses) {
+            SCOPED_TRACE(std::to_string(boss) + " at " + place);
+            ResetGameState();
+            options.soundOff = 1;
+            WriteWave(6, "2,\n" + std::to_string(boss) + ",0," + place + ",\n0,0," + place + ",\n");
+            bool loaded = false;
+            Load(6, &loaded);
+            ASSERT_TRUE(loaded);
+            ASSERT_EQ(enemies[0].kind, boss);
+            ASSERT_EQ(enemies[1].pending, 1);
+            for (int frame = 0; frame < 300; ++frame) {
+                UpdateEnemies();
+                UpdateEnemyShots();
+                ApplyMeshDamage();
+                ++gameFrames;
+                for (int slot = 0; slot < kEnemySlots; ++slot) {
+                    const Enemy& e = enemies[slot];
+                    if (e.active != 1) continue;
+                    ASSERT_TRUE(e.x >= 16.0f && e.x <= 624.0f && e.y >= 16.0f && e.y <= 464.0f)
+                        << "frame " << frame << " slot " << slot << " at " << e.x << ", " << e.y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(StageLoaderTest, AnUnknownKindIsReportedOncePerRow)
 {
     WriteWave(8, "3,\n99,0,10,10,\n99,0,10,10,\n0,0,10,10,\n");
@@ -324,13 +369,18 @@ TEST_F(StageLoaderTest, AWaveFileThatCannotBeReadEndsTheRunOnTheTitle)
 {
     struct {
         const char* label;
-        const char* file;  // null: no file at all
+        std::string file;  // "-": no file at all
         bool folder;       // a folder in the file's place
+        const char* cause;
     } const cases[] = {
-        {"missing", nullptr, false},
-        {"a folder", nullptr, true},
-        {"empty", "", false},
-        {"no count", "abc,\n0,0,10,10,\n", false},
+        {"missing", "-", false, "is missing or cannot be read."},
+        {"a folder", "-", true, "is missing or cannot be read."},
+        {"empty", "", false, "has no row count."},
+        {"no count", "abc,\n0,0,10,10,\n", false, "has no row count."},
+        {"byte-order mark", "\xEF\xBB\xBF" "1,\n0,0,10,10,\n", false, "has no row count."},
+        {"UTF-16", std::string("\xFF\xFE" "1\0,\0\n\0", 8), false, "has no row count."},
+        {"random bytes", std::string("\x93\x00\xC7\x1F\xFA\x02\x7F", 7), false, "has no row count."},
+        {"only spaces", "   \n\t \r\n  ", false, "has no row count."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -342,7 +392,7 @@ TEST_F(StageLoaderTest, AWaveFileThatCannotBeReadEndsTheRunOnTheTitle)
         menuAlpha = 128;
         const std::string path = folder.Path() + "/stage/stage_sta12.vsx";
         std::filesystem::remove_all(path);
-        if (c.file) WriteWave(12, c.file);
+        if (c.file != "-") WriteWave(12, c.file);
         if (c.folder) std::filesystem::create_directory(path);
         // Enemies of the wave before.
         for (Enemy& e : enemies) e.active = 1;
@@ -354,7 +404,7 @@ TEST_F(StageLoaderTest, AWaveFileThatCannotBeReadEndsTheRunOnTheTitle)
         UpdatePlay();
         const std::string err = testing::internal::GetCapturedStderr();
 
-        const std::string text = "The wave file stage/stage_sta12.vsx is missing or cannot be read.";
+        const std::string text = std::string("The wave file stage/stage_sta12.vsx ") + c.cause;
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0], "ERROR|" + text);
         EXPECT_EQ(err, "ERROR: " + text + "\n");
