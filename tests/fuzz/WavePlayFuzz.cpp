@@ -14,9 +14,9 @@
 
 #include "game/enemies/Enemies.h"
 #include "game/enemies/EnemyKinds.h"
-#include "game/enemies/EnemyShots.h"
 #include "game/mesh/MeshDamage.h"
 #include "game/run/StageLoader.h"
+#include "game/shots/EnemyShots.h"
 #include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "luna/LunaTest.h"

@@ -10,9 +10,9 @@
 #include "game/audio/Audio.h"
 #include "game/bosses/ChildSetUp.h"
 #include "game/enemies/Enemies.h"
-#include "game/enemies/EnemyShots.h"
 #include "game/mesh/MeshDamage.h"
 #include "game/play/Play.h"
+#include "game/shots/EnemyShots.h"
 #include "game/state/GameRandom.h"
 #include "tests/game/support/WaveFixture.h"
 
