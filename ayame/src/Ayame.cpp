@@ -1,7 +1,9 @@
 // The music library. Each instance owns an Ogg Vorbis decoder and a worker thread
 // fed by a 32-request queue; the worker decodes, converts to the output's rate and
 // format and fills a ring that the output's callback mixes. Calls from the game only
-// queue requests or flip flags and never wait for decoding or the device.
+// queue requests or flip flags and never wait for decoding or the device. Music that
+// stops (Stop, a new PlayLoop, Release, Uninitialize) fades out over 8 ms instead of
+// being cut where it stands; what starts next starts at its first sample, unfaded.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
@@ -36,6 +39,9 @@ constexpr int kDefaultRate = 48000;
 constexpr int kDeviceFrames = 1024;
 constexpr int kFrameBytes = 2 * sizeof(float);  // the output is stereo float
 constexpr auto kFullRingWait = std::chrono::milliseconds(10);
+constexpr int kFadeMilliseconds = 8;
+constexpr float kPi = 3.14159265358979f;    // how long stopped music takes to fall silent
+constexpr auto kShutDownFadeLimit = std::chrono::milliseconds(250);
 constexpr auto kSettleLimit = std::chrono::seconds(10);
 
 enum class RequestKind : uint8_t { SetVolume, PlayLoop, Stop };
@@ -47,6 +53,14 @@ struct Request {
 };
 
 class Stream;
+
+// The last moments of music that was told to stop, falling to silence: the frames
+// its ring held, at its gain, shaped by a half cosine from full to nothing. The
+// output mixes it like a stream until it is spent; it outlives the stream it came from.
+struct Tail {
+    std::vector<float> frames;   // interleaved left, right, already faded
+    size_t at = 0;               // frames mixed so far
+};
 
 // The library's state, on the heap, so that it outlives every static destructor
 // that runs before the library's own clean-up at exit or unloading, which frees it.
@@ -63,6 +77,7 @@ struct Library {
 
     std::mutex mixLock;              // the streams the output mixes; held by the mixer
     std::vector<Stream*> mixing;
+    std::vector<Tail> fading;        // under mixLock
 
     std::mutex errorLock;
     char lastError[512] = "";
@@ -100,12 +115,22 @@ float VolumeToGain(float volume)
 class Stream final : public AyameInstance {
 public:
     void SetVolume(float volume) override { Push({RequestKind::SetVolume, volume, 0}); }
-    void PlayLoop() override { Push({RequestKind::PlayLoop, 0.0f, stops.load()}); }
+    // Whatever plays fades out from the next mix on; the worker starts the track again
+    // from its first sample and makes it heard.
+    void PlayLoop() override
+    {
+        FadeOut();
+        Push({RequestKind::PlayLoop, 0.0f, stops.load()});
+    }
     void Stop() override
     {
-        stops.fetch_add(1);  // silent from the next mix on, before the worker gets to it
+        FadeOut();  // fading from the next mix on, before the worker gets to it
         Push({RequestKind::Stop, 0.0f, 0});
     }
+    // Silences the stream from the next mix on; what it was about to play becomes a
+    // fading tail the output mixes instead. Holds the mixer's lock for a copy of at
+    // most 8 ms of frames.
+    void FadeOut();
     void Release() override;
 
     // Main thread, under callLock.
@@ -257,7 +282,7 @@ void Stream::Push(const Request& request)
 
 void Stream::AskToQuit()
 {
-    stops.fetch_add(1);
+    FadeOut();
     {
         std::lock_guard<std::mutex> guard(queueLock);
         quit = true;
@@ -423,9 +448,11 @@ void Stream::DecodeChunk()
 
 void Stream::MixInto(float* out, int frames)
 {
-    if (stops.load() != playStops.load()) return;
     float g = gain.load();
     std::lock_guard<std::mutex> guard(ringLock);
+    // Checked under the ring's lock, which FadeOut holds while it takes the tail: a
+    // frame is either mixed here or in the tail, never both.
+    if (stops.load() != playStops.load()) return;
     int count = std::min(frames, ringCount);
     for (int i = 0; i < count; ++i) {
         int at = (ringRead + i) % kRingFrames;
@@ -444,12 +471,61 @@ bool Stream::Settled(int frames)
     return ringCount >= frames;
 }
 
+int FadeFrames(int rate)
+{
+    return std::max(1, rate * kFadeMilliseconds / 1000);
+}
+
+void Stream::FadeOut()
+{
+    Library& lib = Lib();
+    std::lock_guard<std::mutex> mix(lib.mixLock);
+    std::lock_guard<std::mutex> guard(ringLock);
+    const bool audible = stops.load() == playStops.load();
+    stops.fetch_add(1);
+    if (!audible || ringCount == 0) return;
+    const int length = FadeFrames(lib.rate.load());
+    const int count = std::min(ringCount, length);
+    const float g = gain.load();
+    Tail tail;
+    try {
+        tail.frames.resize(static_cast<size_t>(count) * 2);
+    } catch (const std::bad_alloc&) {
+        return;  // no memory for a tail: the music stops where it stands
+    }
+    for (int i = 0; i < count; ++i) {
+        const int from = (ringRead + i) % kRingFrames;
+        const float shape =
+            0.5f * (1.0f + std::cos(kPi * static_cast<float>(i + 1) / static_cast<float>(length + 1)));
+        tail.frames[2 * i] = g * shape * ring[2 * from];
+        tail.frames[2 * i + 1] = g * shape * ring[2 * from + 1];
+    }
+    try {
+        lib.fading.push_back(std::move(tail));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void MixOutput(float* out, int frames)
 {
     Library& lib = Lib();
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard<std::mutex> guard(lib.mixLock);
     for (Stream* stream : lib.mixing) stream->MixInto(out, frames);
+    for (Tail& tail : lib.fading) {
+        const size_t count = std::min(static_cast<size_t>(frames), tail.frames.size() / 2 - tail.at);
+        for (size_t i = 0; i < 2 * count; ++i) out[i] += tail.frames[2 * tail.at + i];
+        tail.at += count;
+    }
+    lib.fading.erase(std::remove_if(lib.fading.begin(), lib.fading.end(),
+                                    [](const Tail& tail) { return tail.at * 2 >= tail.frames.size(); }),
+                     lib.fading.end());
+}
+
+bool Fading(Library& lib)
+{
+    std::lock_guard<std::mutex> guard(lib.mixLock);
+    return !lib.fading.empty();
 }
 
 void SDLCALL DeviceCallback(void*, Uint8* bytes, int length)
@@ -498,14 +574,29 @@ void ShutDown(Library& lib)
         lib.gateClosed = false;
     }
     lib.gateOpened.notify_all();
-    if (lib.device) SDL_CloseAudioDevice(lib.device);
-    lib.device = 0;
 
     std::vector<Stream*> all = lib.live;
     all.insert(all.end(), lib.released.begin(), lib.released.end());
     lib.live.clear();
     lib.released.clear();
     for (Stream* stream : all) stream->AskToQuit();
+    // Music that was playing fades out before the device closes: its tail is mixed,
+    // then two more periods of silence carry the last of it out of the device's buffer.
+    if (lib.device) {
+        if (Fading(lib)) {
+            const auto limit = std::chrono::steady_clock::now() + kShutDownFadeLimit;
+            while (Fading(lib) && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(2 * 1000 * kDeviceFrames / std::max(1, lib.rate.load())));
+        }
+        SDL_CloseAudioDevice(lib.device);
+    }
+    lib.device = 0;
+    {
+        std::lock_guard<std::mutex> guard(lib.mixLock);
+        lib.fading.clear();
+    }
     for (Stream* stream : all) {
         stream->Join();
         delete stream;

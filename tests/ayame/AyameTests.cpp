@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr long kTrackFrames = 44100;  // one second
+constexpr int kFadeFrames = kRate * 8 / 1000;  // stopped music falls silent over 8 ms
 
 struct Tracks {
     std::string folder;
@@ -187,7 +188,9 @@ TEST_F(Capture, StopSilencesAndPlayLoopStartsAgainFromTheFirstSample)
     Read(12345);
 
     music->Stop();
-    EXPECT_TRUE(AllZero(Read(20000)));
+    std::vector<float> stopped = Read(20000);
+    EXPECT_FALSE(AllZero({stopped.begin(), stopped.begin() + 2 * kFadeFrames})) << "fading out";
+    EXPECT_TRUE(AllZero({stopped.begin() + 2 * kFadeFrames, stopped.end()})) << "silent once faded";
     music->Stop();  // again: harmless, the instance stays valid
     EXPECT_TRUE(AllZero(Read(1000)));
 
@@ -212,6 +215,7 @@ TEST_F(Capture, VolumeScalesTheOutput)
         for (int i = 0; i < 16000; ++i)
             ASSERT_EQ(out[i], c.gain * reference[i]) << "volume " << c.volume << ", sample " << i;
         music->Release();
+        Read(kFadeFrames);  // its fade, before the next one starts
     }
 }
 
@@ -226,9 +230,77 @@ TEST_F(Capture, TwoInstancesAreMixedAndAReleasedOneFallsSilent)
     for (int i = 0; i < 8000; ++i) ASSERT_EQ(both[i], 0.5f * reference[i] + 0.5f * reference[i]);
     first->Release();
     std::vector<float> one = Read(4000);
-    for (int i = 0; i < 8000; ++i) ASSERT_EQ(one[i], 0.5f * reference[8000 + i]);
+    for (int i = 2 * kFadeFrames; i < 8000; ++i) ASSERT_EQ(one[i], 0.5f * reference[8000 + i]) << "sample " << i;
     second->Release();
+    Read(kFadeFrames);
     EXPECT_TRUE(AllZero(Read(1000)));
+}
+
+// Every way the music stops: it falls silent over 8 ms from where it stood, with no
+// step larger than the music's own, and what plays next starts at its first sample
+// at full level, adding to the fading tail sample for sample.
+TEST_F(Capture, StoppedMusicFadesOutAndWhatComesNextStartsAtItsFirstSample)
+{
+    const std::vector<float> reference = TestTrack::Decode(GetTracks().tones);
+    // At the crest of the left tone (441 Hz: 100 frames a period, a quarter in), where
+    // a cut would step by its whole amplitude of 0.5.
+    const int stopAt = 12325;
+    enum class Way { Stop, Release, PlayLoopAgain, NextTrack };
+    struct Case {
+        Way way;
+        const char* what;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {Way::Stop, "Stop", false},
+        {Way::Release, "Release", false},
+        {Way::PlayLoopAgain, "PlayLoop while playing", true},
+        {Way::NextTrack, "the game's change of track: Stop, Release, a new instance", true},
+    };
+    std::vector<float> tail;  // what the first case leaves: the fade alone
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AyameInstance* music = Play(GetTracks().tones);
+        ASSERT_NE(music, nullptr);
+        std::vector<float> before = Read(stopAt);
+        AyameInstance* next = music;
+        switch (c.way) {
+        case Way::Stop: music->Stop(); break;
+        case Way::Release: music->Release(); next = nullptr; break;
+        case Way::PlayLoopAgain: music->PlayLoop(); break;
+        case Way::NextTrack:
+            music->Stop();
+            music->Release();
+            next = Play(GetTracks().tones);
+            ASSERT_NE(next, nullptr);
+            break;
+        }
+        std::vector<float> after = Read(4000);
+        if (c.way == Way::Stop) tail = after;
+        ASSERT_EQ(tail.size(), after.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            // Bit for bit: the next start unfaded from its first sample, plus the same
+            // fade a plain Stop leaves.
+            const float expected = c.restarts ? reference[i] + tail[i] : tail[i];
+            ASSERT_EQ(after[i], expected) << "sample " << i;
+        }
+        // The fade joins on to where the music stood without a click.
+        std::vector<float> joined(before.end() - 200, before.end());
+        for (int i = 0; i < 2 * kFadeFrames + 200; ++i) joined.push_back(tail[i]);
+        const float own = LargestStep(before, 1, before.size() / 2);
+        const float atCut = LargestStep(joined, 99, 101);
+        EXPECT_LE(LargestStep(joined, 1, joined.size() / 2), own * 1.1f);
+        EXPECT_GT(std::fabs(before[before.size() - 2]), 0.45f) << "stopped at the crest";
+        if (c.way == Way::Stop)
+            std::printf("fade of %d frames (%.1f ms): a step of %.4f at the cut, %.4f at most in the fade; "
+                        "the tone's own steps reach %.4f; a cut would step by %.4f\n",
+                        kFadeFrames, kFadeFrames * 1000.0 / kRate, atCut, LargestStep(joined, 100, joined.size() / 2),
+                        own, std::fabs(before[before.size() - 2]));
+        if (next) next->Release();
+        Read(2 * kFadeFrames);
+    }
+    EXPECT_TRUE(AllZero({tail.begin() + 2 * kFadeFrames, tail.end()})) << "silent after 8 ms";
+    EXPECT_GT(std::fabs(tail[0]), 0.45f) << "the fade starts where the music stood";
 }
 
 TEST(AyameResample, TrackAtAnotherRateKeepsItsPitchAndLoopsWithoutAGap)
