@@ -3,6 +3,8 @@
 #                (the fuzz targets' short runs included, when clang is there)
 # make sanitize  the same suite built and run with AddressSanitizer and
 #                UndefinedBehaviorSanitizer in a second build folder
+# make whole     every test program run whole, in one process, as written and
+#                shuffled under several seeds (WHOLE_SEEDS; "random" draws one)
 # make fuzz      long runs of every fuzz target (FUZZ_SECONDS each, or until
 #                FUZZ_RUNS executions when that is set)
 BUILD ?= build
@@ -16,7 +18,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_i
                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup build run test sanitize fuzz bench scenarios clean
+.PHONY: all setup build run test sanitize whole fuzz bench scenarios clean
 
 all: build
 
@@ -42,6 +44,10 @@ $(SANITIZE_BUILD)/CMakeCache.txt:
 sanitize: setup $(SANITIZE_BUILD)/CMakeCache.txt
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=passive ctest --output-on-failure -j $(JOBS) --timeout 900
+
+WHOLE_SEEDS ?= 1 7 20270103
+whole: build
+	WHOLE_JOBS=$(JOBS) tools/whole_programs.sh $(BUILD) $(WHOLE_SEEDS)
 
 fuzz: build
 	tools/fuzz.sh $(BUILD) $(FUZZ_SECONDS)

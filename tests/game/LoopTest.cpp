@@ -29,7 +29,10 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The library's settings outlive Finalize, the window's message callbacks
+        // among them: every test starts from the settings of a fresh process.
         ResetGameState();
+        LunaTest::ResetSettings();
         boxes.clear();
         LunaTest::SetScriptedInput(true);
         LunaTest::ReleaseAllKeys();
@@ -40,9 +43,7 @@ protected:
     void TearDown() override
     {
         if (opened) Luna::Finalize();
-        LunaTest::SetDrawLog(false);
-        LunaTest::SetMessageBoxHook(nullptr);
-        LunaTest::SetScriptedInput(false);
+        LunaTest::ResetSettings();
         ResetGameState();
     }
 

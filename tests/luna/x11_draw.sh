@@ -20,12 +20,18 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+# Each test is a client of its own: without -noreset the server resets when one
+# leaves, and a test that connects during the reset finds no display (seen on a
+# loaded machine). The server writes its display number once it takes clients;
+# wait for that, or for the server to end.
+Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
-i=0
 while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 100 ]; then echo "FAILED: Xvfb did not start"; exit 1; fi
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "FAILED: Xvfb did not start"
+    sed 's/^/  /' "$work/xvfb.err"
+    exit 1
+  fi
   sleep 0.1
 done
 DISPLAY=":$(cat "$work/display")"

@@ -53,6 +53,9 @@ protected:
     void TearDown() override
     {
         QuitGame();  // unloads whatever library a test left loaded
+        // QuitGame asks the library to close; the close it posted must not reach
+        // the next test's window.
+        Luna::Finalize();
         LunaTest::ResetSettings();
         ASSERT_EQ(chdir(previousFolder), 0);
         TestTrack::RemoveFolder(folder);
