@@ -1,8 +1,12 @@
 // The frame of the CPU drawing path: the clear and the draws are kept in call
-// order and filled when the frame is flushed, the buffer cut into bands of rows
-// that a few worker threads take one at a time. Every band sets up and fills all
-// its draws in call order, so the picture is the same for any number of threads.
-// Idle workers sleep.
+// order and filled when the frame is flushed. On one thread each draw is set up
+// once and filled over all its rows; on several the buffer is cut into one strip
+// of rows per thread, and every strip sets up and fills the draws that touch it,
+// in call order, so the picture is the same for any number of threads. A thread
+// starts on its own strip, the same one every frame, so the strip's pixels stay
+// in its core's cache; a thread done early takes a strip nobody started. The
+// window's copy of the frame (scaled in full screen) is cut the same way and made
+// by the workers alone. Idle workers sleep.
 #include <pthread.h>
 
 #include <algorithm>
@@ -14,12 +18,13 @@
 
 #include "Internal.h"
 #include "SpanFill.h"
+#include "WindowCopy.h"
 #include "luna/LunaTest.h"
 
 namespace {
 
-constexpr int kBandRows = 16;
 constexpr int kMaxThreads = 8;
+constexpr int kMostThreads = 64;   // what the test seam may ask for
 // Pixels of the draws' bounding boxes below which the calling thread fills the
 // frame alone (a clear alone included): waking the workers would cost more than
 // it saves.
@@ -33,8 +38,13 @@ struct DrawCommand {
     int blend;
 };
 
+// The rows a draw may touch, kept apart from the draws: each strip reads them all.
+struct DrawRows {
+    int first, last;
+};
+
 std::vector<DrawCommand> draws;
-std::vector<std::vector<uint32_t>> bandDraws;   // per band, the draws touching it, in call order
+std::vector<DrawRows> drawRows;
 bool clearPending = false;
 uint32_t clearColour = 0;
 int64_t pendingWork = 0;
@@ -46,51 +56,93 @@ int threadSetting = 0;       // 0: chosen by the machine
 uint32_t* framePixels = nullptr;
 int frameWidth = 0;
 int frameHeight = 0;
-int frameBands = 0;
-std::atomic<int> nextBand{0};
+int frameStrips = 0;
+
+// The job the threads share: parts 0..parts-1, each run once by whoever takes it.
+// Thread `slot` (0 the calling thread, 1.. the workers) starts with part
+// (slot - firstSlot), then takes any part left.
+struct Job {
+    int parts = 0;
+    int firstSlot = 0;
+    void (*run)(int part) = nullptr;
+};
+Job current;
+std::atomic<bool> partTaken[kMostThreads];
 
 std::vector<std::thread> workers;
 std::mutex workMutex;
 std::condition_variable workWake;
 std::condition_variable workDone;
-uint64_t job = 0;        // counts flushes handed to the workers
+uint64_t job = 0;        // counts jobs handed to the workers
 int busy = 0;            // workers still on the current job
 bool stopping = false;
 
 void DropPending() {
     draws.clear();
-    for (std::vector<uint32_t>& b : bandDraws) b.clear();
+    drawRows.clear();
     clearPending = false;
     pendingWork = 0;
 }
 
-void FillBand(int band) {
-    int first = band * kBandRows, last = std::min(frameHeight - 1, first + kBandRows - 1);
+// Rows first..last of the frame: the clear, then every draw touching them in call order.
+void FillRows(int first, int last) {
     if (clearPending) {
         std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
                   clearColour);
     }
-    if (size_t(band) >= bandDraws.size()) return;
-    for (uint32_t index : bandDraws[size_t(band)]) {
-        const DrawCommand& d = draws[index];
+    const size_t count = draws.size();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawRows rows = drawRows[i];
+        if (rows.last < first || rows.first > last) continue;
+        const DrawCommand& d = draws[i];
         LunaInternal::QuadSetup q;
         if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
             LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
     }
 }
 
-void TakeBands() {
-    for (int band = nextBand.fetch_add(1); band < frameBands; band = nextBand.fetch_add(1)) FillBand(band);
+// The rows of strip `part` of `parts` over `height` rows.
+void StripRows(int part, int parts, int height, int& first, int& last) {
+    first = int(int64_t(height) * part / parts);
+    last = int(int64_t(height) * (part + 1) / parts) - 1;
 }
 
-void WorkerMain(uint64_t seen) {
+void FillStrip(int part) {
+    int first, last;
+    StripRows(part, frameStrips, frameHeight, first, last);
+    if (first <= last) FillRows(first, last);
+}
+
+// The whole frame on the calling thread: each draw set up once and filled over
+// all its rows. Every pixel sees the same draws in the same order as in strips.
+void FillInCallOrder() {
+    if (clearPending)
+        std::fill(framePixels, framePixels + size_t(frameWidth) * size_t(frameHeight), clearColour);
+    for (const DrawCommand& d : draws) {
+        LunaInternal::QuadSetup q;
+        if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
+            LunaInternal::FillQuadRows(q, framePixels, frameWidth, 0, frameHeight - 1);
+    }
+}
+
+void TakeParts(int slot) {
+    const int parts = current.parts;
+    const int own = ((slot - current.firstSlot) % parts + parts) % parts;
+    for (int k = 0; k < parts; ++k) {
+        int part = (own + k) % parts;
+        if (!partTaken[part].load(std::memory_order_relaxed) && !partTaken[part].exchange(true))
+            current.run(part);
+    }
+}
+
+void WorkerMain(int slot, uint64_t seen) {
     std::unique_lock<std::mutex> lock(workMutex);
     for (;;) {
         workWake.wait(lock, [&] { return stopping || job != seen; });
         if (stopping) return;
         seen = job;
         lock.unlock();
-        TakeBands();
+        TakeParts(slot);
         lock.lock();
         if (--busy == 0) workDone.notify_one();
     }
@@ -113,30 +165,44 @@ struct JoinAtExit {
 } joinAtExit;
 
 int ThreadCount() {
-    if (threadSetting > 0) return std::min(threadSetting, 64);
+    if (threadSetting > 0) return std::min(threadSetting, kMostThreads);
     int cores = int(std::thread::hardware_concurrency());
     return std::max(1, std::min(cores, kMaxThreads));
 }
 
-void FillOnWorkers(int threads) {
+// Runs `parts` parts of `run` on the workers of a `threads`-thread team; the
+// calling thread takes parts too when `callerHelps`, else it only waits.
+void RunOnWorkers(int threads, int parts, void (*run)(int), bool callerHelps) {
     size_t helpers = size_t(threads - 1);
     if (workers.size() != helpers) {
         StopWorkers();
         for (size_t i = 0; i < helpers; ++i) {
-            workers.emplace_back(WorkerMain, job);
+            workers.emplace_back(WorkerMain, int(i) + 1, job);
             pthread_setname_np(workers.back().native_handle(), "luna-fill");
         }
     }
     {
         std::lock_guard<std::mutex> lock(workMutex);
-        nextBand.store(0);
+        for (int i = 0; i < parts; ++i) partTaken[i].store(false, std::memory_order_relaxed);
+        current = Job{parts, callerHelps ? 0 : 1, run};
         busy = int(helpers);
         ++job;
     }
     workWake.notify_all();
-    TakeBands();
+    if (callerHelps) TakeParts(0);
     std::unique_lock<std::mutex> lock(workMutex);
     workDone.wait(lock, [] { return busy == 0; });
+}
+
+// The window's copy in progress.
+const uint32_t* showFrom = nullptr;
+LunaInternal::WindowCopy* showTo = nullptr;
+int showParts = 0;
+
+void ShowStrip(int part) {
+    int first, last;
+    StripRows(part, showParts, showTo->height, first, last);
+    if (first <= last) LunaInternal::CopyRowsToWindow(*showTo, showFrom, first, last);
 }
 
 }  // namespace
@@ -159,6 +225,8 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
              uint32_t argb, int blend) {
     uint32_t* pixels = SoftwarePixels();
     if (pixels == nullptr) return;
+    // With no alpha, every blend but Mul leaves every pixel as it is.
+    if ((argb >> 24) == 0 && blend != LUNA_BLEND_MUL) return;
     int width = BufferWidth(), height = BufferHeight();
     if (directFiller) {
         RasterQuad(pixels, width, height, picture, xs, ys, us, vs, argb, blend);
@@ -166,16 +234,13 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
     }
     int first, last;
     if (!QuadRows(ys, height, first, last)) return;
-    uint32_t index = uint32_t(draws.size());
     DrawCommand d{picture, {}, {}, {}, {}, argb, blend};
     std::copy(xs, xs + 4, d.xs);
     std::copy(ys, ys + 4, d.ys);
     std::copy(us, us + 4, d.us);
     std::copy(vs, vs + 4, d.vs);
     draws.push_back(d);
-    size_t bands = size_t((height + kBandRows - 1) / kBandRows);
-    if (bandDraws.size() < bands) bandDraws.resize(bands);
-    for (int band = first / kBandRows; band <= last / kBandRows; ++band) bandDraws[size_t(band)].push_back(index);
+    drawRows.push_back(DrawRows{first, last});
     float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
     float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
     pendingWork += int64_t(std::min(float(width), std::max(1.0f, maxX - minX + 1.0f))) * (last - first + 1);
@@ -190,14 +255,26 @@ void CpuFlush() {
     }
     frameWidth = BufferWidth();
     frameHeight = BufferHeight();
-    frameBands = (frameHeight + kBandRows - 1) / kBandRows;
     int threads = ThreadCount();
     if (threads <= 1 || pendingWork < kThreadedWork) {
-        for (int band = 0; band < frameBands; ++band) FillBand(band);
+        FillInCallOrder();
     } else {
-        FillOnWorkers(threads);
+        frameStrips = threads;
+        RunOnWorkers(threads, frameStrips, FillStrip, true);
     }
     DropPending();
+}
+
+bool CpuShowOnWorkers(const uint32_t* frame, WindowCopy& copy) {
+    int threads = ThreadCount();
+    if (threads <= 1) return false;
+    showFrom = frame;
+    showTo = &copy;
+    showParts = threads - 1;
+    RunOnWorkers(threads, showParts, ShowStrip, false);
+    showFrom = nullptr;
+    showTo = nullptr;
+    return true;
 }
 
 void StopCpuDrawing() {
@@ -214,6 +291,16 @@ namespace LunaTest {
 void SetDrawThreads(int threads) {
     LunaInternal::CpuFlush();
     threadSetting = threads > 0 ? threads : 0;
+}
+
+void CopyFrameToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int windowWidth,
+                       int windowHeight, int threads) {
+    LunaInternal::WindowCopy copy;
+    LunaInternal::SetUpWindowCopy(copy, frameWidth, frameHeight, window, windowWidth * 4, windowWidth, windowHeight);
+    int saved = threadSetting;
+    threadSetting = std::max(threads, 1);
+    if (!LunaInternal::CpuShowOnWorkers(frame, copy)) LunaInternal::CopyRowsToWindow(copy, frame, 0, windowHeight - 1);
+    threadSetting = saved;
 }
 
 void SetDirectSpanFiller(bool on) {

@@ -14,6 +14,7 @@
 
 #include "Internal.h"
 #include "PathProbe.h"
+#include "WindowCopy.h"
 #include "luna/LunaTest.h"
 #include "luna/File.h"
 
@@ -312,10 +313,32 @@ void OnRenderReset() {
     MakeBackBuffer();
 }
 
+// The CPU path's frame straight into the window's own pixels (under X the
+// server's shared memory), copied or scaled there by the fill workers, then shown:
+// when the window's pixels are 32-bit RGB. False when they are not, or the window
+// would not show them; nothing is shown then.
+static bool ShowOnWindowSurface() {
+    SDL_Window* sdl = SdlWindow();
+    SDL_Surface* surface = sdl != nullptr ? SDL_GetWindowSurface(sdl) : nullptr;
+    if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
+        surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu || SDL_MUSTLOCK(surface))
+        return false;
+    static LunaInternal::WindowCopy copy;
+    if (copy.pixels != surface->pixels || copy.pitch != surface->pitch / 4 || copy.width != surface->w ||
+        copy.height != surface->h || copy.frameWidth != bufferWidth || copy.frameHeight != bufferHeight) {
+        LunaInternal::SetUpWindowCopy(copy, bufferWidth, bufferHeight, static_cast<uint32_t*>(surface->pixels),
+                                      surface->pitch, surface->w, surface->h);
+    }
+    if (!LunaInternal::CpuShowOnWorkers(softPixels.data(), copy))
+        LunaInternal::CopyRowsToWindow(copy, softPixels.data(), 0, copy.height - 1);
+    return SDL_UpdateWindowSurface(sdl) == 0;
+}
+
 // Copies the back buffer into the window and shows it.
 void ShowBackBuffer() {
     if (renderer == nullptr) return;
     FlushDraws();
+    if (software && ShowOnWindowSurface()) return;
     if (software) SDL_UpdateTexture(backBuffer, nullptr, softPixels.data(), bufferWidth * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     int outW = 0, outH = 0;
@@ -489,6 +512,20 @@ RendererProbe ProbeRenderer(const char* fault, int timeoutMs) {
 
 int DisplayOffersDirectRendering() {
     return LunaInternal::DisplayOffersDirectRendering(LunaInternal::SdlWindow());
+}
+
+bool ReadWindowPixels(uint32_t* pixels, int capacity, int* width, int* height) {
+    SDL_Window* sdl = LunaInternal::SdlWindow();
+    SDL_Surface* surface = software && sdl != nullptr ? SDL_GetWindowSurface(sdl) : nullptr;
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+    *width = surface->w;
+    *height = surface->h;
+    if (pixels == nullptr || int64_t(surface->w) * surface->h > capacity) return false;
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(pixels + size_t(y) * size_t(surface->w),
+                    static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                    size_t(surface->w) * 4);
+    return true;
 }
 
 bool ReadBackBuffer(uint32_t* pixels) {

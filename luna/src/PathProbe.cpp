@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 constexpr const char* kProbeVariable = "LUNA_RENDERER_PROBE";

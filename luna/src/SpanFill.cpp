@@ -94,6 +94,18 @@ template <int blend, int tint>
     return _mm_or_si128(out, _mm_set1_epi32(int(0xFF000000u)));
 }
 
+// Shade4 onto the four pixels at `at`, which four texels with no alpha leave as
+// they are under every blend but Mul (the stored alpha is opaque already).
+template <int blend, int tint>
+[[gnu::always_inline]] inline void Put4(uint32_t* at, __m128i texels, __m128i colour) {
+    if (blend != LUNA_BLEND_MUL) {
+        __m128i alpha = _mm_srli_epi32(texels, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
+    }
+    auto* p = reinterpret_cast<__m128i*>(at);
+    _mm_storeu_si128(p, Shade4<blend, tint>(_mm_loadu_si128(p), texels, colour));
+}
+
 inline int64_t Limit(int64_t k, int64_t hi) {
     return k < 0 ? 0 : k > hi ? hi : k;
 }
@@ -125,11 +137,8 @@ template <int blend, int tint, bool axis, bool clamp>
     if (axis && !clamp && du == 65536) {
         // One texel per pixel: the texels of four pixels lie side by side.
         const uint32_t* from = line + (u >> 16);
-        for (; x + 3 <= hi; x += 4) {
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (x - lo)));
-            _mm_storeu_si128(at, Shade4<blend, tint>(_mm_loadu_si128(at), t, colour));
-        }
+        for (; x + 3 <= hi; x += 4)
+            Put4<blend, tint>(row + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + (x - lo))), colour);
         u += int64_t(x - lo) * 65536;
     }
     if (!axis && !clamp && q.lanes && x + 3 <= hi) {
@@ -147,17 +156,14 @@ template <int blend, int tint, bool axis, bool clamp>
             vs4 = _mm_add_epi32(vs4, rowStep);
             __m128i t = _mm_setr_epi32(int(texels[index[0]]), int(texels[index[1]]), int(texels[index[2]]),
                                        int(texels[index[3]]));
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            _mm_storeu_si128(at, Shade4<blend, tint>(_mm_loadu_si128(at), t, colour));
+            Put4<blend, tint>(row + x, t, colour);
         }
         u += int64_t(x - lo) * du;
         v += int64_t(x - lo) * dv;
     }
     for (; x + 3 <= hi; x += 4) {
         uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        __m128i t = _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3));
-        _mm_storeu_si128(at, Shade4<blend, tint>(_mm_loadu_si128(at), t, colour));
+        Put4<blend, tint>(row + x, _mm_setr_epi32(int(t0), int(t1), int(t2), int(t3)), colour);
     }
     int left = hi - x + 1;
     if (left > 0 && x + 3 < width) {

@@ -206,6 +206,121 @@ TEST(DrawingPath, ChosenByTheRendererItself) {
         EXPECT_EQ(LunaTest::ChoosesCpuPath(c.renderer, c.accelerated, c.glRenderer, c.forced), c.cpu) << c.what;
 }
 
+// The window's copy worked out pixel by pixel: a window pixel's centre in frame
+// coordinates, in 256ths and limited to the frame; the two frame rows around it
+// mixed and rounded, then the two columns.
+struct Tap {
+    int at, weight;
+};
+
+Tap TapOf(int i, int frame, int place) {
+    int64_t c = std::max<int64_t>(0, int64_t(2 * i + 1) * frame * 128 / place - 128);
+    Tap t{int(c / 256), int(c % 256)};
+    if (t.at >= frame - 1) t = Tap{frame - 1, 0};
+    return t;
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, int w) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (((a >> shift & 0xFF) * uint32_t(256 - w) + (b >> shift & 0xFF) * uint32_t(w) + 128) >> 8) << shift;
+    return out;
+}
+
+std::vector<uint32_t> ExpectedWindow(const std::vector<uint32_t>& frame, int fw, int fh, int ww, int wh) {
+    int px = 0, py = 0, pw = ww, ph = wh;
+    if (int64_t(ww) * fh > int64_t(wh) * fw) {
+        pw = int(int64_t(wh) * fw / fh);
+        px = (ww - pw) / 2;
+    } else {
+        ph = int(int64_t(ww) * fh / fw);
+        py = (wh - ph) / 2;
+    }
+    std::vector<uint32_t> out(size_t(ww) * size_t(wh), 0);
+    auto at = [&](int x, int y) { return frame[size_t(y) * size_t(fw) + size_t(x)]; };
+    for (int y = py; y < py + ph; ++y) {
+        Tap ty = TapOf(y - py, fh, ph);
+        for (int x = px; x < px + pw; ++x) {
+            Tap tx = TapOf(x - px, fw, pw);
+            int x1 = std::min(tx.at + 1, fw - 1), y1 = std::min(ty.at + 1, fh - 1);
+            uint32_t top = Mix(at(tx.at, ty.at), at(tx.at, y1), ty.weight);
+            uint32_t bottom = Mix(at(x1, ty.at), at(x1, y1), ty.weight);
+            out[size_t(y) * size_t(ww) + size_t(x)] = Mix(top, bottom, tx.weight);
+        }
+    }
+    return out;
+}
+
+// Whole, scaled up and down, letterboxed either way, odd sizes and slivers: the
+// filter's four-pixel steps and their ends, the bars, and any split of the rows.
+TEST(WindowCopy, MatchesTheFilterPixelByPixelOnAnyNumberOfThreads) {
+    const int fw = 640, fh = 480;
+    std::vector<uint32_t> frame(size_t(fw) * fh);
+    uint32_t seed = 4242;
+    for (uint32_t& p : frame) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8);
+    }
+    for (int y = 0; y < fh; ++y) frame[size_t(y) * fw + size_t(fw - 1)] = 0xFFFFFFFFu;   // a hard right edge
+    const struct {
+        int w, h;
+    } windows[] = {{640, 480}, {1024, 768}, {1920, 1080}, {800, 800}, {641, 481}, {643, 480},
+                   {320, 240}, {1000, 3},   {3, 1000},    {1, 1}};
+    for (const auto& size : windows) {
+        std::vector<uint32_t> expected = ExpectedWindow(frame, fw, fh, size.w, size.h);
+        for (int threads : {1, 2, 5, 8}) {
+            std::vector<uint32_t> window(expected.size(), 0xDEADBEEFu);
+            LunaTest::CopyFrameToWindow(frame.data(), fw, fh, window.data(), size.w, size.h, threads);
+            size_t differing = 0, first = window.size();
+            for (size_t i = 0; i < window.size(); ++i)
+                if (window[i] != expected[i]) {
+                    ++differing;
+                    first = std::min(first, i);
+                }
+            EXPECT_EQ(differing, 0u) << size.w << "x" << size.h << " on " << threads << " threads, first at ("
+                                     << (first % size_t(size.w)) << ", " << (first / size_t(size.w)) << ")";
+        }
+    }
+}
+
+// What Present shows is the back buffer, whole in a window of its size and scaled
+// into the display in full screen.
+TEST(WindowCopy, PresentShowsTheBackBuffer) {
+    std::string archive = WriteArchive("cpu_present.vsx", {{"disc", FrameScenes::DiscPicture(64, 64)}});
+    for (int windowed : {1, 0}) {
+        LunaTest::ResetSettings();
+        Luna::SetScreenSize(640, 480);
+        Luna::SetWindowMode(windowed);
+        ASSERT_NE(Luna::Initialize(), 0);
+        ASSERT_TRUE(LunaTest::DrawsOnCpu());
+        LTEXTURE disc = LunaTexture::CreateFromPack(archive.c_str(), "disc", 1, nullptr);
+        LunaGraphics::Clear(0xFF203040);
+        for (int i = 0; i < 400; ++i) {
+            LunaRect dst{(i * 37) % 620, (i * 53) % 460, (i * 37) % 620 + 40, (i * 53) % 460 + 30}, src{0, 0, 64, 64};
+            LunaTexture::DrawRotate(disc, &dst, 0.0f, &src, LunaMath::DegToAngle(i * 7), 0xC0FF8040, LUNA_BLEND_ADD);
+        }
+        LunaGraphics::EndScene();
+        LunaGraphics::Present();
+        std::vector<uint32_t> back = ReadFrame();
+        int width = 0, height = 0;
+        LunaTest::ReadWindowPixels(nullptr, 0, &width, &height);   // the size alone
+        ASSERT_GT(int64_t(width) * height, 0);
+        std::vector<uint32_t> shown(size_t(width) * size_t(height));
+        ASSERT_TRUE(LunaTest::ReadWindowPixels(shown.data(), int(shown.size()), &width, &height));
+        std::vector<uint32_t> expected(shown.size());
+        LunaTest::CopyFrameToWindow(back.data(), 640, 480, expected.data(), width, height, 1);
+        int differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differing += (shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << (windowed != 0 ? "windowed " : "full screen ") << width << "x" << height;
+        if (windowed != 0) {
+            EXPECT_EQ(width, 640);
+            EXPECT_EQ(height, 480);
+        }
+        Luna::Finalize();
+    }
+    LunaTest::ResetSettings();
+}
+
 // The OpenGL dispatch and driver libraries this process maps (llvmpipe's compiler too).
 std::set<std::string> OpenGlLibraries() {
     static const char* const names[] = {"libGL", "libEGL", "libGLX", "_dri.so", "libgallium", "libLLVM", "libglapi"};

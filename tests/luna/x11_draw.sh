@@ -57,7 +57,7 @@ run_pass() {
   done
 }
 run_pass gpu 'DrawTest.*:DrawModesTest.*'
-run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*'
+run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*:WindowCopy.*'
 
 # Chosen by itself: decided without loading OpenGL here, and the probe's child.
 tests=$(env LD_PRELOAD="$preload" "$binary" --gtest_list_tests --gtest_filter='DrawingPath.ChosenOnAVirtualDisplay*:DrawingPath.*Probe*' |

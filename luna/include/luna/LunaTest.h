@@ -87,6 +87,15 @@ int DisplayOffersDirectRendering();
 // thread, by the earlier span filler, for comparison. Both hold until Finalize.
 void SetDrawThreads(int threads);
 void SetDirectSpanFiller(bool on);
+// The CPU path's copy of a frame into a window's pixels as Present makes it (the
+// frame scaled into the largest rectangle of its shape, black around it): frame
+// and window as 0x..RRGGBB rows, each as wide as it is, on `threads` threads (the
+// fill workers, as Present does; 1: the calling thread alone).
+void CopyFrameToWindow(const uint32_t* frame, int frameWidth, int frameHeight, uint32_t* window, int windowWidth,
+                       int windowHeight, int threads);
+// The window's own pixels on the CPU path (the last frame Present showed), rows
+// top-down, into `pixels` when it holds `capacity` of them; false without them.
+bool ReadWindowPixels(uint32_t* pixels, int capacity, int* width, int* height);
 
 const char* TextureEntryName(LTEXTURE texture);
 bool TextureLoaded(LTEXTURE texture);
