@@ -279,6 +279,10 @@ std::string RunScenario(const Scenario& scenario)
             out << "window closed after frame " << frame << "\n";
             break;
         }
+        if (scenario.until && scenario.until(frame)) {
+            out << "ended after frame " << frame << "\n";
+            break;
+        }
     }
     Luna::Finalize();
     LunaTest::ResetSettings();

@@ -44,6 +44,9 @@ struct Scenario {
     // Called after each frame's iteration (frame 0 first), for tests that look at
     // more than the text.
     std::function<void(int frame)> afterFrame;
+    // When set, the run ends after the first frame for which it returns true
+    // (checked after afterFrame), before `frames` is reached.
+    std::function<bool(int frame)> until;
 };
 
 // The game's state in one line: scene, title phase and alphas, wave, stage,

@@ -1,0 +1,388 @@
+// The test player: where to aim, how to steer there, when to throw, what to avoid.
+#include "Autopilot.h"
+
+#include <cmath>
+
+#include "game/state/GameState.h"
+#include "luna/Luna.h"
+#include "luna/LunaTest.h"
+
+namespace Autopilot {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kPairReach = 118.0f;  // a Lure rests 83-115 px ahead, a Blast 130-150
+constexpr float kLureReach = 100.0f;
+constexpr float kFieldLeft = 16.0f, kFieldRight = 624.0f, kFieldTop = 16.0f, kFieldBottom = 464.0f;
+
+// The nine steering choices: none, then the eight directions, and what each adds
+// to the head's velocity in a frame.
+struct Option {
+    bool left, right, up, down;
+    float dvx, dvy;
+};
+const Option kOptions[9] = {
+    {false, false, false, false, 0.0f, 0.0f},   {false, true, false, false, 0.4f, 0.0f},
+    {false, true, false, true, 0.28f, 0.28f},   {false, false, false, true, 0.0f, 0.4f},
+    {true, false, false, true, -0.28f, 0.28f},  {true, false, false, false, -0.4f, 0.0f},
+    {true, false, true, false, -0.28f, -0.28f}, {false, false, true, false, 0.0f, -0.4f},
+    {false, true, true, false, 0.28f, -0.28f},
+};
+
+float Clamp(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+float AngleBetween(float a, float b)
+{
+    float d = std::fmod(a - b, 2.0f * kPi);
+    if (d > kPi) d -= 2.0f * kPi;
+    if (d < -kPi) d += 2.0f * kPi;
+    return std::fabs(d);
+}
+
+// The squared distance at which a shot of this kind hits the head, or 0 for none.
+float ShotRadius(const EnemyShot& s)
+{
+    switch (s.kind) {
+    case ShotKind::Plain: return 14.2f;
+    case ShotKind::Drag: return s.age > 250 ? 0.0f : 20.0f;
+    case ShotKind::Missile: return 44.8f;
+    default: return 20.0f;
+    }
+}
+
+}  // namespace
+
+Pilot::Pilot(bool protectedPlay) : protected_(protectedPlay) {}
+
+void Pilot::Remember()
+{
+    for (int j = 0; j < kEnemySlots; ++j) {
+        const Enemy& e = enemies[j];
+        Memory& m = memory_[j];
+        if (e.active != 1 && e.pending != 1) {
+            m = Memory{};
+            continue;
+        }
+        if (m.age < 0 || e.age < m.age) {
+            m.meanX = e.x;
+            m.meanY = e.y;
+            m.claimedUntil = -1;
+        } else {
+            m.meanX += (e.x - m.meanX) / 40.0f;
+            m.meanY += (e.y - m.meanY) / 40.0f;
+        }
+        m.age = e.age;
+    }
+}
+
+// An enemy that a pair thrown now can crush: in play, or about to appear soon
+// enough to stand at its spawn point when the pair goes off.
+bool Pilot::Target(int slot) const
+{
+    const Enemy& e = enemies[slot];
+    if (e.isChild != 0 || e.kind == EnemyKind::GiantBoss || e.kind == EnemyKind::MergeBlob) return false;
+    if (e.active == 1) return e.dying == 0;
+    return e.pending == 1 && e.appearDelay - e.appearTimer < 190;
+}
+
+// Where the enemy will be in `horizon` frames, as well as the pilot can tell.
+void Pilot::Predict(int slot, float horizon, float& px, float& py) const
+{
+    const Enemy& e = enemies[slot];
+    const Memory& m = memory_[slot];
+    const BodySegment& head = playerBody[0];
+    px = e.x;
+    py = e.y;
+    if (e.active != 1 || e.age + horizon <= 105.0f) {
+        // Still waiting or fading in: it stands where it appeared.
+    } else {
+        switch (e.kind) {
+        case EnemyKind::Sniper:
+        case EnemyKind::CrossShooter:
+        case EnemyKind::FanShooter:
+        case EnemyKind::Hopper:
+            px = e.targetX;
+            py = e.targetY;
+            break;
+        case EnemyKind::Flocker:
+        case EnemyKind::ShyFlocker:
+        case EnemyKind::WobbleFlocker:
+        case EnemyKind::ChasingWorm:
+            // They fly at the head: half way there.
+            px = m.meanX + (head.x - m.meanX) * 0.5f;
+            py = m.meanY + (head.y - m.meanY) * 0.5f;
+            break;
+        default:
+            px = m.meanX;
+            py = m.meanY;
+            break;
+        }
+    }
+    px = Clamp(px, kFieldLeft, kFieldRight);
+    py = Clamp(py, kFieldTop, kFieldBottom);
+}
+
+int Pilot::FreeBombSlots() const
+{
+    int n = 0;
+    for (const Bomb& b : bombs) n += b.active == 0;
+    return n;
+}
+
+// The blobs of the GiantBoss: each is drawn by a Lure thrown between it and the
+// boss, until the four are one beside the boss; that one is then held there.
+Pilot::Aim Pilot::BlobAim(int bossSlot)
+{
+    const Enemy& boss = enemies[bossSlot];
+    const float cx = boss.targetX, cy = boss.targetY;
+    const BodySegment& head = playerBody[0];
+    Aim aim;
+    float best = 1e30f;
+    for (int j = 0; j < kEnemySlots; ++j) {
+        const Enemy& b = enemies[j];
+        if (b.active != 1 || b.kind != EnemyKind::MergeBlob) continue;
+        const float dx = cx - b.x, dy = cy - b.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        float lx = cx, ly = cy;
+        if (d > 40.0f) {
+            const float step = std::fmin(90.0f, d);
+            lx = b.x + dx / d * step;
+            ly = b.y + dy / d * step;
+        } else if (b.mass < 4) {
+            continue;  // waits at the middle for the others
+        }
+        // A Lure already drawing this blob towards the middle.
+        bool drawn = false;
+        for (const Bomb& bomb : bombs) {
+            if (bomb.active != 1 || bomb.kind != BombKind::Lure || bomb.timer > 150) continue;
+            const float bx = bomb.x - b.x, by = bomb.y - b.y;
+            const float toMiddle = (bomb.x - cx) * (bomb.x - cx) + (bomb.y - cy) * (bomb.y - cy);
+            if (bx * bx + by * by < 14000.0f && (toMiddle < d * d || d <= 40.0f)) drawn = true;
+        }
+        if (drawn) continue;
+        const float hx = lx - head.x, hy = ly - head.y;
+        const float cost = std::sqrt(hx * hx + hy * hy);
+        if (cost < best) {
+            best = cost;
+            aim.valid = true;
+            aim.x = lx;
+            aim.y = ly;
+            aim.reach = kLureReach;
+            aim.lureOnly = true;
+            aim.slot = j;
+        }
+    }
+    return aim;
+}
+
+Pilot::Aim Pilot::ChooseAim()
+{
+    const BodySegment& head = playerBody[0];
+    int giant = -1;
+    for (int j = 0; j < kEnemySlots; ++j) {
+        if (enemies[j].active == 1 && enemies[j].kind == EnemyKind::GiantBoss && enemies[j].dying == 0) giant = j;
+    }
+    Aim aim;
+    float best = 1e30f;
+    for (int j = 0; j < kEnemySlots; ++j) {
+        if (!Target(j) || memory_[j].claimedUntil >= frame_) continue;
+        float px, py;
+        Predict(j, 200.0f, px, py);
+        const float dx = px - head.x, dy = py - head.y;
+        float cost = std::sqrt(dx * dx + dy * dy);
+        // Prefer a spot where several can be crushed at once.
+        for (int k = 0; k < kEnemySlots; ++k) {
+            if (k == j || !Target(k)) continue;
+            const float ex = enemies[k].x - px, ey = enemies[k].y - py;
+            if (ex * ex + ey * ey < 3600.0f) cost -= 40.0f;
+        }
+        if (giant >= 0 && cost > 180.0f) continue;
+        if (cost < best) {
+            best = cost;
+            aim.valid = true;
+            aim.x = px;
+            aim.y = py;
+            aim.reach = kPairReach;
+            aim.slot = j;
+        }
+    }
+    if (!aim.valid && giant >= 0) aim = BlobAim(giant);
+    return aim;
+}
+
+// How close the head would come to what can hurt it over the next frames, when
+// steering with this option all along (by the rules only).
+float Pilot::Danger(int option) const
+{
+    const BodySegment& head = playerBody[0];
+    float x = head.x, y = head.y, vx = head.vx, vy = head.vy;
+    float danger = 0.0f;
+    for (int t = 1; t <= 30; ++t) {
+        vx = (vx + kOptions[option].dvx) * 0.86f;
+        vy = (vy + kOptions[option].dvy) * 0.86f;
+        x = Clamp(x + vx, kFieldLeft, kFieldRight);
+        y = Clamp(y + vy, kFieldTop, kFieldBottom);
+        const float weight = (spawnFrames + t > 160 ? 1.0f : 0.4f) / (1.0f + t / 10.0f);
+        if ((t % 3) != 0 && t > 6) continue;
+        for (const Enemy& e : enemies) {
+            if (e.active != 1 || e.age + t <= 110) continue;
+            const float ex = e.x + e.vx * t - x, ey = e.y + e.vy * t - y;
+            const float reach = 0.875f * e.size + 7.0f + 26.0f;
+            if (std::fabs(ex) > reach || std::fabs(ey) > reach) continue;
+            const float c = std::sqrt(ex * ex + ey * ey) - (0.875f * e.size + 7.0f);
+            if (c < 26.0f) danger += (26.0f - c) * (26.0f - c) * weight;
+        }
+        for (const EnemyShot& s : enemyShots) {
+            if (s.active != 1) continue;
+            const float r = ShotRadius(s);
+            if (r <= 0.0f) continue;
+            const float sx = s.x + s.vx * t - x, sy = s.y + s.vy * t - y;
+            const float reach = r + 16.0f;
+            if (std::fabs(sx) > reach || std::fabs(sy) > reach) continue;
+            const float c = std::sqrt(sx * sx + sy * sy) - r;
+            if (c < 16.0f) danger += (16.0f - c) * (16.0f - c) * weight * 2.0f;
+        }
+        const float wall = std::fmin(std::fmin(x - kFieldLeft, kFieldRight - x), std::fmin(y - kFieldTop, kFieldBottom - y));
+        if (wall < 24.0f) danger += (24.0f - wall) * 2.0f * weight;
+    }
+    return danger;
+}
+
+Held Pilot::Steer(const Aim& aim)
+{
+    const BodySegment& head = playerBody[0];
+    Held held;
+    float gx = head.x, gy = head.y;
+    if (aim.valid) {
+        const float dx = aim.x - head.x, dy = aim.y - head.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (goingOut_) {
+            const float ox = outX_ - head.x, oy = outY_ - head.y;
+            if (d >= aim.reach + 12.0f || ox * ox + oy * oy < 144.0f) goingOut_ = false;
+        } else if (d < aim.reach - 28.0f) {
+            // Too close to throw: out to the circle the throw is made from, at
+            // its point nearest the head that lies well inside the field.
+            goingOut_ = true;
+            float nearest = 1e30f;
+            for (int k = 0; k < 16; ++k) {
+                const float a = k * kPi / 8.0f;
+                const float px = aim.x + std::cos(a) * (aim.reach + 35.0f);
+                const float py = aim.y + std::sin(a) * (aim.reach + 35.0f);
+                if (px < 40.0f || px > 600.0f || py < 40.0f || py > 440.0f) continue;
+                const float hx = px - head.x, hy = py - head.y;
+                if (hx * hx + hy * hy < nearest) {
+                    nearest = hx * hx + hy * hy;
+                    outX_ = px;
+                    outY_ = py;
+                }
+            }
+            if (nearest > 1e29f) goingOut_ = false;
+        }
+        if (goingOut_) {
+            gx = outX_;
+            gy = outY_;
+        } else {
+            gx = aim.x;
+            gy = aim.y;
+        }
+
+        // A throw, when the head is at its distance and can face the spot.
+        const int needed = aim.lureOnly ? 1 : 2;
+        if (!goingOut_ && std::fabs(d - aim.reach) < 28.0f && FreeBombSlots() >= needed && releasedThrow_ &&
+            frame_ - lastThrow_ >= 12 && gameFrames >= 6) {
+            int bestOption = -1;
+            float bestError = 0.07f;
+            for (int o = 0; o < 9; ++o) {
+                const float vx = head.vx + kOptions[o].dvx, vy = head.vy + kOptions[o].dvy;
+                if (vx * vx + vy * vy < 0.25f) continue;
+                const float heading = std::atan2(vy, vx);
+                const float bearing = std::atan2(aim.y - (head.y + vy), aim.x - (head.x + vx));
+                const float error = AngleBetween(heading, bearing);
+                if (error < bestError && (protected_ || Danger(o) < 400.0f)) {
+                    bestError = error;
+                    bestOption = o;
+                }
+            }
+            if (bestOption >= 0) {
+                const Option& o = kOptions[bestOption];
+                held.left = o.left;
+                held.right = o.right;
+                held.up = o.up;
+                held.down = o.down;
+                held.lure = true;
+                held.blast = !aim.lureOnly;
+                lastThrow_ = frame_;
+                if (aim.lureOnly) {
+                    ++lures_;
+                } else {
+                    ++pairs_;
+                }
+                // The enemy aimed at, and any about to be caught with it, wait for
+                // this pair; a boss takes more than one, so it is free again soon.
+                for (int k = 0; k < kEnemySlots; ++k) {
+                    if (!Target(k)) continue;
+                    const float ex = enemies[k].x - aim.x, ey = enemies[k].y - aim.y;
+                    if (k != aim.slot && ex * ex + ey * ey >= 2000.0f) continue;
+                    memory_[k].claimedUntil = frame_ + (enemies[k].maxHp > 6000.0f ? 70 : 205);
+                }
+                return held;
+            }
+        }
+    }
+
+    // Steering: the choice that brings the head nearest its goal in a few frames,
+    // weighed by the rules against what could hurt it on the way.
+    int bestOption = 0;
+    float bestCost = 1e30f;
+    for (int o = 0; o < 9; ++o) {
+        float x = head.x, y = head.y, vx = head.vx, vy = head.vy;
+        for (int t = 0; t < 12; ++t) {
+            vx = (vx + kOptions[o].dvx) * 0.86f;
+            vy = (vy + kOptions[o].dvy) * 0.86f;
+            x += vx;
+            y += vy;
+        }
+        const float dx = gx - x, dy = gy - y;
+        float cost = std::sqrt(dx * dx + dy * dy);
+        if (!protected_) cost += Danger(o) * 0.08f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestOption = o;
+        }
+    }
+    const Option& o = kOptions[bestOption];
+    held.left = o.left;
+    held.right = o.right;
+    held.up = o.up;
+    held.down = o.down;
+    return held;
+}
+
+Held Pilot::Decide()
+{
+    Held held;
+    Remember();
+    if (scene == Scene::Play && paused == 0 && playerDead == 0) held = Steer(ChooseAim());
+    releasedThrow_ = !held.blast && !held.lure;
+    ++frame_;
+    return held;
+}
+
+void Pilot::PlayFrame()
+{
+    const Held held = Decide();
+    if (scene != Scene::Play) return;  // the front end and the ending take the script's keys
+    if (protected_ && scene == Scene::Play && playerDead == 0) spawnFrames = 0;
+    LunaTest::SetKey(DIK_LEFT, held.left);
+    LunaTest::SetKey(DIK_RIGHT, held.right);
+    LunaTest::SetKey(DIK_UP, held.up);
+    LunaTest::SetKey(DIK_DOWN, held.down);
+    LunaTest::SetKey(DIK_Z, held.blast);
+    LunaTest::SetKey(DIK_X, held.lure);
+}
+
+}  // namespace Autopilot
