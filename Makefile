@@ -7,10 +7,17 @@
 #                shuffled under several seeds (WHOLE_SEEDS; "random" draws one)
 # make fuzz      long runs of every fuzz target (FUZZ_SECONDS each, or until
 #                FUZZ_RUNS executions when that is set)
+# make balance   plays every shipped wave with the test autopilot from a new game
+#                over BALANCE_SEEDS seeds (BALANCE_JOBS processes at a time, at most
+#                6) and prints the balance table that stage/README.md keeps: frames
+#                to clear protected, lives lost and game overs by the rules, kills
+#                and orb points, per wave and per stage
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS  ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+BALANCE_SEEDS ?= 5
+BALANCE_JOBS ?= 6
 
 # Every finding ends the process with an error; leaks that system libraries keep
 # for the life of the process are listed, with reasons, in the suppressions file.
@@ -18,7 +25,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_i
                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup build run test sanitize whole fuzz bench scenarios clean
+.PHONY: all setup build run test sanitize whole fuzz bench scenarios balance clean
 
 all: build
 
@@ -56,6 +63,10 @@ fuzz: build
 # from the game as it is now; review the change like code before committing it.
 scenarios: build
 	cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=passive VESPRA_UPDATE_SCENARIOS=1 ctest -L scenario -j $(JOBS) --timeout 600
+
+balance: build
+	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=passive \
+	  tests/game/autopilot/vespra_balance --seeds $(BALANCE_SEEDS) --jobs $(BALANCE_JOBS) 2>/dev/null
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && OMP_WAIT_POLICY=passive "$$b"; done

@@ -193,14 +193,19 @@ Pilot::Aim Pilot::ChooseAim()
         float px, py;
         Predict(j, 200.0f, px, py);
         const float dx = px - head.x, dy = py - head.y;
-        float cost = std::sqrt(dx * dx + dy * dy);
+        const float d = std::sqrt(dx * dx + dy * dy);
+        // How far the head is from a place to throw from: on the circle at the
+        // throw's reach, coming in (from inside, it has to go out and turn).
+        float cost = d > kPairReach ? d - kPairReach : 2.0f * (kPairReach - d) + 40.0f;
+        // The spot already aimed at is kept unless another is clearly nearer.
+        if (j == aimSlot_) cost -= 80.0f;
         // Prefer a spot where several can be crushed at once.
         for (int k = 0; k < kEnemySlots; ++k) {
             if (k == j || !Target(k)) continue;
             const float ex = enemies[k].x - px, ey = enemies[k].y - py;
             if (ex * ex + ey * ey < 3600.0f) cost -= 40.0f;
         }
-        if (giant >= 0 && cost > 180.0f) continue;
+        if (giant >= 0 && d > 260.0f) continue;
         if (cost < best) {
             best = cost;
             aim.valid = true;
@@ -211,6 +216,16 @@ Pilot::Aim Pilot::ChooseAim()
         }
     }
     if (!aim.valid && giant >= 0) aim = BlobAim(giant);
+    // An aim followed too long without a throw is given up for a while.
+    if (aim.slot != aimSlot_) {
+        aimSlot_ = aim.slot;
+        aimSince_ = frame_;
+        goingOut_ = false;
+    } else if (aim.valid && frame_ - aimSince_ > 420) {
+        memory_[aim.slot].claimedUntil = frame_ + 120;
+        aimSlot_ = -1;
+        goingOut_ = false;
+    }
     return aim;
 }
 
@@ -316,6 +331,7 @@ Held Pilot::Steer(const Aim& aim)
                 held.lure = true;
                 held.blast = !aim.lureOnly;
                 lastThrow_ = frame_;
+                aimSince_ = frame_;
                 if (aim.lureOnly) {
                     ++lures_;
                 } else {

@@ -59,6 +59,8 @@ private:
     bool protected_;
     int frame_ = 0;
     Memory memory_[300];
+    int aimSlot_ = -1;   // the enemy (or blob) aimed at, and since when
+    int aimSince_ = 0;
     bool goingOut_ = false;
     float outX_ = 0, outY_ = 0;
     bool releasedThrow_ = true;

@@ -7,6 +7,8 @@
 //   vespra_balance --one WAVE SEED   (one line: the worker's part)
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +48,25 @@ bool ParseLine(const char* text, Line& line)
     line.rules.gameOver = rg != 0;
     return true;
 }
+
+// The planned time of each wave, in seconds, from the plan's tables in
+// stage/README.md (rows "| wave | ... | 40 s |"); 0 where the plan gives none.
+std::vector<int> PlannedSeconds()
+{
+    std::vector<int> planned(40, 0);
+    std::ifstream in(std::string(VESPRA_STAGE_DIR) + "/README.md");
+    const std::regex row(R"(^\| (\d+) \|.*\| (\d+) s \|\s*$)");
+    std::string text;
+    std::smatch m;
+    while (std::getline(in, text)) {
+        if (!std::regex_match(text, m, row)) continue;
+        const int wave = std::stoi(m[1]);
+        if (wave >= 0 && wave < 40) planned[wave] = std::stoi(m[2]);
+    }
+    return planned;
+}
+
+const int kStageFirstWave[9] = {0, 4, 10, 14, 19, 27, 30, 32, 40};
 
 int Median(std::vector<int> v)
 {
@@ -104,33 +125,61 @@ int main(int argc, char** argv)
         return a.wave != b.wave ? a.wave < b.wave : a.seed < b.seed;
     });
 
-    std::printf("| wave | clear frames (median, protected) | not cleared | lives lost (rules) | game overs | kills | orb points |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
-    long totalFrames = 0;
-    int totalLost = 0, totalOvers = 0, totalKills = 0, totalOrbs = 0, totalUncleared = 0;
+    const std::vector<int> planned = PlannedSeconds();
+    std::printf("Protected: frames from the wave's load to its end, median of %d seeds, and that time against the\n"
+                "planned one. By the rules, with 20 lives at the wave's start: lives lost and game overs over the\n"
+                "%d seeds, kills (wave rows destroyed) and orb points (what the collected orbs added to the gauge),\n"
+                "summed over the seeds.\n\n",
+                seeds, seeds);
+    std::printf("| wave | frames (protected) | time | planned | ratio | lives lost | game overs | kills | orb points |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    struct Sum {
+        long frames = 0;
+        int plannedSeconds = 0, uncleared = 0, lost = 0, overs = 0, kills = 0, orbs = 0;
+    };
+    Sum stages[8], all;
     for (int w = first; w <= last; ++w) {
         std::vector<int> frames;
-        int uncleared = 0, lost = 0, overs = 0, kills = 0, orbs = 0;
+        Sum wave;
         for (const Line& l : lines) {
             if (l.wave != w) continue;
             frames.push_back(l.kept.frames);
-            uncleared += !l.kept.cleared;
-            lost += l.rules.deaths;
-            overs += l.rules.gameOver;
-            kills += l.rules.kills;
-            orbs += l.rules.orbPoints;
+            wave.uncleared += !l.kept.cleared;
+            wave.lost += l.rules.deaths;
+            wave.overs += l.rules.gameOver;
+            wave.kills += l.rules.kills;
+            wave.orbs += l.rules.orbPoints;
         }
-        const int median = Median(frames);
-        totalFrames += median;
-        totalLost += lost;
-        totalOvers += overs;
-        totalKills += kills;
-        totalOrbs += orbs;
-        totalUncleared += uncleared;
-        std::printf("| %d | %d (%.0f s) | %d | %d | %d | %d | %d |\n", w, median, median / 60.0, uncleared, lost, overs,
-                    kills, orbs);
+        wave.frames = Median(frames);
+        wave.plannedSeconds = planned[w];
+        const double ratio = planned[w] > 0 ? wave.frames / 60.0 / planned[w] : 0.0;
+        std::printf("| %d | %ld%s | %.0f s | %d s | %.2f | %d | %d | %d | %d |\n", w, wave.frames,
+                    wave.uncleared ? " (not all cleared)" : "", wave.frames / 60.0, planned[w], ratio, wave.lost,
+                    wave.overs, wave.kills, wave.orbs);
+        int stage = 0;
+        while (w >= kStageFirstWave[stage + 1]) ++stage;
+        for (Sum* sum : {&stages[stage], &all}) {
+            sum->frames += wave.frames;
+            sum->plannedSeconds += wave.plannedSeconds;
+            sum->uncleared += wave.uncleared;
+            sum->lost += wave.lost;
+            sum->overs += wave.overs;
+            sum->kills += wave.kills;
+            sum->orbs += wave.orbs;
+        }
     }
-    std::printf("| all | %ld (%.1f min) | %d | %d | %d | %d | %d |\n", totalFrames, totalFrames / 3600.0,
-                totalUncleared, totalLost, totalOvers, totalKills, totalOrbs);
+    std::printf("\n| stage | waves | frames (protected) | time | planned | lives lost a wave | game overs | kills | orb points |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (int st = 0; st < 8; ++st) {
+        const int from = std::max(first, kStageFirstWave[st]), to = std::min(last, kStageFirstWave[st + 1] - 1);
+        if (from > to) continue;
+        const Sum& sum = stages[st];
+        std::printf("| %d | %d-%d | %ld | %.1f min | %.1f min | %.1f | %d | %d | %d |\n", st + 1, from, to, sum.frames,
+                    sum.frames / 3600.0, sum.plannedSeconds / 60.0, static_cast<double>(sum.lost) / (to - from + 1),
+                    sum.overs, sum.kills, sum.orbs);
+    }
+    std::printf("| all | %d-%d | %ld | %.1f min | %.1f min | %.1f | %d | %d | %d |\n", first, last, all.frames,
+                all.frames / 3600.0, all.plannedSeconds / 60.0, static_cast<double>(all.lost) / (last - first + 1),
+                all.overs, all.kills, all.orbs);
     return 0;
 }
