@@ -111,6 +111,34 @@ TEST(Images, DrawnCellsHoldPixelsAndKeptEmptyCellsNone) {
     }
 }
 
+// The HUD digits are added onto whatever passes under them, so they read by the
+// contrast of their strokes with the unlit gaps: solid strokes, no haze of faint
+// light around and inside them, and the ink inside the middle 16 columns, as the
+// digits stand 13 pixels apart on screen (26 drawn from 32).
+TEST(Images, HudDigitsAreSolidStrokesWithoutAHazeInsideTheirPitch) {
+    Picture p;
+    ASSERT_TRUE(LoadPicture("systemgraphic", p));
+    for (int d = 0; d < 10; ++d) {
+        SCOPED_TRACE("digit " + std::to_string(d));
+        int solid = 0, faint = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32 * d; x < 32 * d + 32; ++x) {
+                const uint8_t* q = p.At(x, y);
+                const int light = std::max({q[0], q[1], q[2]}) * q[3] / 255;
+                if (light >= 230) ++solid;
+                if (light > 5 && light < 128) ++faint;
+                if (light > 5) {
+                    EXPECT_GE(x - 32 * d, 8) << "ink at column " << x - 32 * d;
+                    EXPECT_LT(x - 32 * d, 24) << "ink at column " << x - 32 * d;
+                }
+            }
+        EXPECT_GE(solid, 60) << "strokes of full white";
+        // Their anti-aliased edges only (about half as many pixels as the strokes);
+        // a glow around them would be two or three times as many.
+        EXPECT_LT(faint, solid * 3 / 4) << "faint light around the strokes";
+    }
+}
+
 TEST(Images, FullPicturesAreOpaque) {
     for (const char* name : {"staticbg", "zulogo"}) {
         Picture p;

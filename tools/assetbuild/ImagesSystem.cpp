@@ -1,4 +1,5 @@
 // The HUD and panel sheet ("systemgraphic") and the menu sheet ("systemgraphic2").
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,15 +12,29 @@ const Color kCaption{0.6f, 0.85f, 1.0f};
 const Color kGlowBlue{0.1f, 0.35f, 1.0f};
 
 void HudDigits(Canvas& c) {
-    TextLook look = AddLook({0.75f, 0.95f, 1.0f}, {0.1f, 0.45f, 1.0f}, Face::SansBold, 3.0f, 1.0f);
+    // The HUD is added onto whatever passes under it, so it can only ever lighten:
+    // a dark edge would add nothing. What keeps it legible over bright chain links and
+    // bosses is contrast between the strokes and the gaps between them: bold strokes
+    // of full white, which lift any colour towards white, and no halo, so the counters
+    // and the space around each digit show the scene unchanged instead of a haze of
+    // light that merges the digits into one bright patch.
+    TextLook look = AddLook(Pal::kWhite, {0.0f, 0.0f, 0.0f}, Face::SansBold, 0.0f, 0.0f);
+    look.bolden = 1.5f;
+    look.scaleX = 0.85f;
     std::vector<std::string> digits;
     for (int d = 0; d < 10; ++d) digits.push_back(std::to_string(d));
-    // The cells are drawn at 13-pixel pitch, so the glyphs keep to the middle 16 columns.
-    int big = FitSize(Face::SansBold, digits, 15.0f, 23.0f);
+    // The cells are drawn at 13-pixel pitch, so the glyphs keep to the middle 16 columns
+    // (the thickened ink included): narrowed a little, to stand tall within them.
+    int big = FitSize(Face::SansBold, digits, 12.5f, 21.0f, look.scaleX);
     for (int d = 0; d < 10; ++d) CellText(c, {32 * d, 0, 32 * d + 32, 32}, digits[d], look, big, 0.5f, 0);
     // Run-total point: small, low and left, between the seconds and the shifted tenths.
-    CellNeon(c, {320, 0, 352, 32}, [](float x, float y) { return SdCircle(x, y, 2.2f); },
-             NeonFor({0.55f, 0.9f, 1.0f}, 1.0f, 1.0f), -3.0f, 7.0f);
+    // A solid white dot, as heavy as the strokes.
+    for (int y = 16; y < 31; ++y)
+        for (int x = 324; x < 343; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - 333.0f, float(y) + 0.5f - 23.0f);
+            const float cover = std::clamp(3.0f - d, 0.0f, 1.0f);
+            if (cover > 0.0f) AddLight(c, x, y, Pal::kWhite, cover);
+        }
     int small = FitSize(Face::SansBold, digits, 10.0f, 12.0f);
     TextLook smallLook = AddLook({0.8f, 0.95f, 1.0f}, {0.1f, 0.4f, 1.0f}, Face::SansBold, 2.0f, 0.7f);
     for (int d = 0; d < 10; ++d)
@@ -134,27 +149,33 @@ void Plates(Canvas& c) {
     for (int i = 0; i < 8; ++i) CellText(c, rects[i], names[i], stage, size, 0.5f, 3);
     CellText(c, {314, 480, 435, 505}, "GAME OVER",
              AlphaLook({1.0f, 0.9f, 0.9f}, {1.0f, 0.15f, 0.2f}, Face::SansBold, 3.0f, 1.8f), size, 0.5f, 3);
-    // Lives: the creature's head; gauge: a life orb.
+    // Lives: the creature's head; gauge: a life orb. Added onto the scene like the HUD
+    // digits: solid bright shapes without a halo, so their outline stays sharp over
+    // anything bright.
     Rect lives{416, 256, 442, 282};
+    Neon head = NeonFor(Pal::kPlayer, 0.9f, 0.75f);
+    head.glow = 0.0f;
     CellNeon(c, lives,
              [](float x, float y) {
                  return SdPolygon(x, y, {9.0f, 0.0f, -6.0f, -8.0f, -3.0f, 0.0f, -6.0f, 8.0f}) - 0.5f;
              },
-             NeonFor(Pal::kPlayer, 0.8f, 0.35f));
+             head);
     Rect gauge{448, 256, 474, 282};
-    CellGlow(c, gauge, 5.0f, {0.3f, 1.0f, 0.5f}, 0.5f);
-    CellNeon(c, gauge, [](float x, float y) { return SdCircle(x, y, 7.0f); }, NeonFor({0.4f, 1.0f, 0.55f}, 0.8f, 0.3f));
+    Neon orb = NeonFor({0.4f, 1.0f, 0.55f}, 0.9f, 0.75f);
+    orb.glow = 0.0f;
+    CellNeon(c, gauge, [](float x, float y) { return SdCircle(x, y, 7.5f); }, orb);
     CellGlow(c, gauge, 2.5f, Pal::kWhite, 0.8f, -1.5f, -1.5f);
 }
 
+// Shown 1:1 before the title: what crushes an enemy, then the keys.
 void Notice(Canvas& c) {
     Rect r{0, 444, 280, 512};
-    TextLook head = AddLook({1.0f, 0.85f, 0.45f}, {0.7f, 0.3f, 0.0f}, Face::SansBold, 2.0f, 0.6f);
+    TextLook head = AddLook({1.0f, 0.85f, 0.45f}, {0.7f, 0.3f, 0.0f}, Face::SansBold, 2.0f, 0.5f);
     TextLook body = AddLook({0.8f, 0.92f, 1.0f}, {0.1f, 0.3f, 0.9f}, Face::SansBold, 2.0f, 0.45f);
-    const char* lines[3] = {"STEER WITH THE ARROW KEYS", "Z  PUSH BOMB     X  PULL BOMB     C  PAUSE",
+    const char* lines[3] = {"BLAST + LURE AT ONCE CRUSH A FOE AHEAD", "ARROWS STEER   Z BLAST   X LURE   C PAUSE",
                             "F1  WINDOW / FULL SCREEN     ESC  QUIT"};
-    int size = CommonSize(Face::SansBold, {lines[1], lines[2]}, {{0, 0, 276, 18}, {0, 0, 276, 18}}, 2);
-    CellText(c, {r.x0, r.y0 + 2, r.x1, r.y0 + 24}, lines[0], head, size + 2);
+    int size = CommonSize(Face::SansBold, {lines[0], lines[1], lines[2]}, {{0, 0, 278, 18}, {0, 0, 278, 18}, {0, 0, 278, 18}}, 1);
+    CellText(c, {r.x0, r.y0 + 2, r.x1, r.y0 + 24}, lines[0], head, size);
     CellText(c, {r.x0, r.y0 + 24, r.x1, r.y0 + 44}, lines[1], body, size);
     CellText(c, {r.x0, r.y0 + 44, r.x1, r.y0 + 64}, lines[2], body, size);
 }

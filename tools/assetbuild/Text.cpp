@@ -120,6 +120,35 @@ Mask StretchX(const Mask& m, float scaleX) {
     return o;
 }
 
+// Thickens the ink by b pixels on every side (a round pen, its edge anti-aliased);
+// the mask grows by ceil(b) on every side.
+Mask Bolden(const Mask& m, float b) {
+    if (b <= 0.0f) return m;
+    const int pad = int(std::ceil(b));
+    Mask o;
+    o.w = m.w + 2 * pad;
+    o.h = m.h + 2 * pad;
+    o.a.assign(size_t(o.w) * o.h, 0.0f);
+    for (int y = 0; y < o.h; ++y)
+        for (int x = 0; x < o.w; ++x) {
+            float most = 0.0f;
+            for (int dy = -pad; dy <= pad; ++dy)
+                for (int dx = -pad; dx <= pad; ++dx) {
+                    const int mx = x - pad + dx, my = y - pad + dy;
+                    if (mx < 0 || mx >= m.w || my < 0 || my >= m.h) continue;
+                    const float reach = std::clamp(b + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    most = std::max(most, m.a[size_t(my) * m.w + mx] * reach);
+                }
+            o.a[size_t(y) * o.w + x] = most;
+        }
+    // The ink box moves by pad and widens by pad on each side.
+    o.ix0 = m.ix0;
+    o.iy0 = m.iy0;
+    o.ix1 = m.ix1 + 2 * pad;
+    o.iy1 = m.iy1 + 2 * pad;
+    return o;
+}
+
 // Three box blurs of radius r approximate a Gaussian; the result is padded by 3r.
 std::vector<float> Blur(const Mask& m, int r, int& pw, int& ph) {
     int pad = 3 * r;
@@ -229,7 +258,7 @@ int FitSize(Face face, const std::vector<std::string>& texts, float w, float h, 
 }
 
 void PaintText(Canvas& c, const std::string& text, const TextLook& look, int size, float x, float cy, float ax) {
-    Mask m = StretchX(Render(look.face, size, text), look.scaleX);
+    Mask m = Bolden(StretchX(Render(look.face, size, text), look.scaleX), look.bolden);
     float inkW = float(m.ix1 - m.ix0), inkH = float(m.iy1 - m.iy0);
     int ox = int(std::lround(x - ax * inkW)) - m.ix0;
     int oy = int(std::lround(cy - 0.5f * inkH)) - m.iy0;

@@ -20,6 +20,7 @@ struct TextLook {
     float glowStrength;   // halo brightness (additive) or opacity (normal)
     bool additive;        // light on black, or straight alpha
     float scaleX;         // horizontal stretch of the painted letters
+    float bolden = 0.0f;  // pixels the letters' ink is thickened by on every side
 };
 
 // The largest pixel size at which every text's ink fits inside w by h (after scaleX).
