@@ -1,6 +1,8 @@
-// Every shipped wave can end: loaded and played, with every enemy that is not a
-// boss's child worn below zero hit points after a few seconds, each wave empties
-// (the children die after their bosses) and the run moves on to the next wave.
+// Every shipped wave can end: loaded into a game set up as Start sets one up (the
+// mesh on its grid, the body at the centre) and played, with every enemy that is
+// not a boss's child worn below zero hit points after a few seconds, each wave
+// empties (the children die after their bosses) and the run moves on to the next
+// wave.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "PlayFixture.h"
 #include "game/play/Play.h"
+#include "game/run/Run.h"
 #include "game/state/GameRandom.h"
 
 namespace {
@@ -26,10 +29,15 @@ TEST_F(WavesEndTest, EveryShippedWaveEmptiesOnceItsEnemiesAreWornDown)
         SCOPED_TRACE("wave " + std::to_string(w));
         PlayTest::SetUp();
         SeedGameRand(static_cast<unsigned>(w) + 1);
-        scene = Scene::Play;
-        stage = 0;
+        // A new game, then this wave in the place of wave 0 (whose load would
+        // finish the set-up; for the others it is done here).
+        StartNewGame();
+        SetUpNewGame();
+        ASSERT_EQ(scene, Scene::Play);
+        // The mesh stands on its grid, not at the origin.
+        ASSERT_GT(NodeAt(gameMesh, 59, 44).x, 600.0f);
+        ASSERT_GT(NodeAt(gameMesh, 59, 44).y, 450.0f);
         wave = w;
-        waveLoadRequest = 1;
         lives = 1000;
         int frame = 0;
         for (; frame < 6000; ++frame) {
