@@ -267,7 +267,9 @@ void CpuFlush() {
 
 bool CpuShowOnWorkers(const uint32_t* frame, WindowCopy& copy) {
     int threads = ThreadCount();
-    if (threads <= 1) return false;
+    // A copy at the frame's own size is a plain copy of its rows: too little to wake the workers for.
+    bool scaled = copy.dst.w != copy.frameWidth || copy.dst.h != copy.frameHeight;
+    if (threads <= 1 || !scaled) return false;
     showFrom = frame;
     showTo = &copy;
     showParts = threads - 1;

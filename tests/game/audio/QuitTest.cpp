@@ -161,7 +161,11 @@ Outcome RunProgram(const std::string& folder, const std::string& library)
 {
     namespace fs = std::filesystem;
     fs::create_directories(folder + "/data");
-    fs::copy_file(VESPRA_PROGRAM, folder + "/vespra", fs::copy_options::overwrite_existing);
+    // The copy the last case ran may stay busy for a moment after its process ended
+    // (the kernel lets go of a many-threaded program's file late): a new file, not
+    // one written over.
+    fs::remove(folder + "/vespra");
+    fs::copy_file(VESPRA_PROGRAM, folder + "/vespra");
     fs::remove(folder + "/libAyame.so");
     if (!library.empty()) fs::create_symlink(library, folder + "/libAyame.so");
     // A runtime folder of its own keeps the single-instance lock apart from any
