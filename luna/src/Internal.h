@@ -95,8 +95,11 @@ bool StartSound();
 void StopSound();
 void ReleaseSounds();
 
-// Icons and locks (WinSystem.cpp).
+// Icons, locks and message boxes (WinSystem.cpp).
 SDL_Surface* IconSurface(HICON icon);
 void ReleaseIcons();
+// Shows a message box from a new process of this program and waits until it is
+// dismissed; false when none could be shown.
+bool ShowBoxInOwnProcess(bool error, const char* caption, const char* text);
 
 }  // namespace LunaInternal

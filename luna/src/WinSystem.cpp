@@ -1,11 +1,15 @@
 // The window-system calls of start-up that are not about the window: the program's
-// own path and folder, the single-instance lock, the window icon and shared
-// libraries opened by name.
+// own path and folder, the single-instance lock, the window icon, shared
+// libraries opened by name, and message boxes, each shown by a process of its own.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,9 +94,99 @@ bool LockFolder(std::string& folder) {
     return true;
 }
 
+// A message box is shown by this same program started again with these
+// variables: the pid of the program that asks, then the kind, caption and text.
+constexpr const char* kBoxVariable = "LUNA_MESSAGE_BOX";
+constexpr const char* kBoxKindVariable = "LUNA_MESSAGE_BOX_KIND";
+constexpr const char* kBoxCaptionVariable = "LUNA_MESSAGE_BOX_CAPTION";
+constexpr const char* kBoxTextVariable = "LUNA_MESSAGE_BOX_TEXT";
+
+bool IsBoxVariable(const char* entry) {
+    return std::strncmp(entry, kBoxVariable, std::strlen(kBoxVariable)) == 0;
+}
+
+// Ends the box process's whole group: SDL may show the box from a copy of it.
+void EndBoxGroup(int) {
+    kill(0, SIGKILL);
+}
+
+// The box process's side. It ends, with every process it made, when the program
+// that asked for it ends, also when that one is killed; if that one has already
+// ended, no box is shown. Exit code 0 once the box was shown and dismissed, 1 when
+// no box could be shown.
+[[noreturn]] void ShowBoxAndEnd(const char* asker) {
+    setpgid(0, 0);
+    struct sigaction ending{};
+    ending.sa_handler = EndBoxGroup;
+    sigemptyset(&ending.sa_mask);
+    sigaction(SIGTERM, &ending, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    char* end = nullptr;
+    long pid = std::strtol(asker, &end, 10);
+    if (end == asker || *end != '\0' || pid <= 1 || getppid() != pid_t(pid)) _exit(1);
+    const char* kind = std::getenv(kBoxKindVariable);
+    const char* caption = std::getenv(kBoxCaptionVariable);
+    const char* text = std::getenv(kBoxTextVariable);
+    Uint32 flags = kind != nullptr && std::strcmp(kind, "error") == 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    int shown = SDL_ShowSimpleMessageBox(flags, caption != nullptr ? caption : "", text != nullptr ? text : "", nullptr);
+    // Nothing to tidy: the process ends here with whatever SDL opened.
+    _exit(shown == 0 ? 0 : 1);
+}
+
+// Runs before main in every program built on the library; only a box process
+// has the variable.
+struct BoxMode {
+    BoxMode() {
+        const char* asker = std::getenv(kBoxVariable);
+        if (asker != nullptr) ShowBoxAndEnd(asker);
+    }
+} boxMode;
+
 }  // namespace
 
 namespace LunaInternal {
+
+bool ShowBoxInOwnProcess(bool error, const char* caption, const char* text) {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return false;
+    self[length] = '\0';
+    // Everything the new process gets is made before it starts; it inherits no
+    // descriptor but the standard three (the single-instance lock stays here).
+    std::string asker = std::string(kBoxVariable) + "=" + std::to_string(getpid());
+    std::string kind = std::string(kBoxKindVariable) + "=" + (error ? "error" : "information");
+    std::string shownCaption = std::string(kBoxCaptionVariable) + "=" + caption;
+    std::string shownText = std::string(kBoxTextVariable) + "=" + text;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!IsBoxVariable(*e)) env.push_back(*e);
+    for (std::string* v : {&asker, &kind, &shownCaption, &shownText}) env.push_back(&(*v)[0]);
+    env.push_back(nullptr);
+    char* argv[] = {self, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    int spawned = posix_spawn(&child, self, &actions, &attributes, argv, env.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    // Modal: the caller waits until the box is dismissed.
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (waited < 0) return true;   // reaped elsewhere: whether it was shown is unknown
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 SDL_Surface* IconSurface(HICON icon) {
     for (LunaIconObject* i : icons)

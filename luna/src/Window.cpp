@@ -403,10 +403,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, uint32_t flags
         messageBoxHook(caption, text);
         return 1;
     }
-    SDL_Window* parent = (owner != nullptr && owner == window && !window->destroyed) ? window->sdl : nullptr;
-    Uint32 kind = (flags & MB_ICONERROR) != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    (void)owner;
     // Under a display-less driver a box could only block or fail: say it on stderr.
-    if (DummyVideo() || SDL_ShowSimpleMessageBox(kind, caption, text, parent) != 0) {
+    // Otherwise a process of its own shows it: the threads of this one may hold
+    // locks that a box drawn here, or in a copy of this process, would wait on.
+    if (DummyVideo() || !LunaInternal::ShowBoxInOwnProcess((flags & MB_ICONERROR) != 0, caption, text)) {
         std::fprintf(stderr, "%s: %s\n", caption, text);
         std::fflush(stderr);
     }

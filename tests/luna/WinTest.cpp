@@ -1,17 +1,27 @@
 // The window-system stand-ins: program path, current folder, the single-instance
-// lock (against a second process), icons, shared libraries and the path helper.
+// lock (against a second process), icons, shared libraries, the path helper, and
+// message boxes on a real display.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "LunaTestSupport.h"
 #include "luna/Path.h"
@@ -200,6 +210,147 @@ TEST(WindowIcon, Resource101IsTheProgramFoldersIconFile) {
     EXPECT_EQ(Win::SendMessage(Luna::GetWindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
     Luna::Finalize();
     LunaTest::ResetSettings();
+}
+
+// Message boxes on a real X display (the X11 drawing script runs these; elsewhere
+// they are skipped): a box is shown by a new process of this program, which holds
+// none of this one's descriptors, while the threads of this one run on.
+bool OnX11Display() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && std::strcmp(driver, "x11") == 0 && std::getenv("DISPLAY") != nullptr;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The processes whose parent is this one.
+std::vector<pid_t> ChildProcesses() {
+    std::vector<pid_t> found;
+    DIR* dir = opendir("/proc");
+    if (dir == nullptr) return found;
+    while (dirent* e = readdir(dir)) {
+        char* end = nullptr;
+        long pid = std::strtol(e->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        std::string stat = ReadWhole("/proc/" + std::string(e->d_name) + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == getpid() &&
+            state != 'Z')
+            found.push_back(pid_t(pid));
+    }
+    closedir(dir);
+    return found;
+}
+
+// Where a process's open descriptors lead.
+std::vector<std::string> OpenFiles(pid_t pid) {
+    std::vector<std::string> files;
+    std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return files;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        char target[4096];
+        ssize_t n = readlink((folder + "/" + e->d_name).c_str(), target, sizeof target - 1);
+        if (n > 0) files.emplace_back(target, size_t(n));
+    }
+    closedir(dir);
+    return files;
+}
+
+// What the watcher saw of one box.
+struct BoxSeen {
+    pid_t pid = -1;                 // a child whose first environment asks for this box
+    std::vector<std::string> files;
+    int dismissRc = -1;
+};
+
+// Waits for this process's box child, looks at it, then dismisses its box by the
+// Return key.
+void WatchAndDismiss(const std::string& caption, BoxSeen& seen) {
+    std::string marker = "LUNA_MESSAGE_BOX=" + std::to_string(getpid());
+    for (int i = 0; i < 400 && seen.pid < 0; ++i) {
+        for (pid_t child : ChildProcesses()) {
+            std::string env = ReadWhole("/proc/" + std::to_string(child) + "/environ");
+            if (env.find(marker) == std::string::npos) continue;
+            seen.pid = child;
+        }
+        if (seen.pid < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (seen.pid > 0) seen.files = OpenFiles(seen.pid);
+    // xdotool's search by name misses the box's title: every window's name is compared.
+    const char* script =
+        "for i in $(seq 200); do for w in $(xdotool search --class '' 2>/dev/null); do "
+        "[ \"$(xdotool getwindowname \"$w\" 2>/dev/null)\" = \"$1\" ] && "
+        "{ xdotool windowfocus --sync \"$w\" key Return; exit $?; }; done; sleep 0.1; done; exit 1";
+    const char* argv[] = {"sh", "-c", script, "sh", caption.c_str(), nullptr};
+    pid_t tool = -1;
+    if (posix_spawnp(&tool, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return;
+    int status = 0;
+    while (waitpid(tool, &status, 0) < 0 && errno == EINTR) {
+    }
+    seen.dismissRc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(MessageBoxOnDisplay, ShownByANewProcessWhileThreadsRunAndReturnsWhenDismissed) {
+    if (!OnX11Display() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs an X display and xdotool";
+    LunaTest::ResetSettings();
+    std::string folder = LockFolder();
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    std::string lockName = "box-" + std::to_string(getpid());
+    HANDLE lock = Win::CreateMutex(lockName.c_str());
+    ASSERT_EQ(Win::WaitForSingleObject(lock, 0), WAIT_OBJECT_0);
+    const std::string lockFile = folder + "/vespra-" + lockName + ".lock";
+    // A descriptor left open across programs on purpose: the box must not get it either.
+    const std::string strayFile = folder + "/stray";
+    int stray = open(strayFile.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(stray, 0);
+
+    // Fifty threads that keep taking the allocator's, the standard streams' and
+    // their own locks, as a running game's threads do.
+    std::atomic<bool> stop{false};
+    std::mutex shared;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 50; ++t) {
+        workers.emplace_back([&stop, &shared, t] {
+            unsigned n = unsigned(t);
+            while (!stop.load()) {
+                n = n * 1103515245u + 12345u;
+                std::vector<char> block(64 + n % 8192);
+                char text[64];
+                std::snprintf(text, sizeof text, "%u %p", n, static_cast<void*>(block.data()));
+                std::lock_guard<std::mutex> hold(shared);
+                block[0] = text[0];
+            }
+        });
+    }
+    for (int round = 0; round < 5; ++round) {
+        std::string caption = "luna box " + std::to_string(getpid()) + "-" + std::to_string(round);
+        BoxSeen seen;
+        std::thread watcher(WatchAndDismiss, caption, std::ref(seen));
+        Win::MessageBox(nullptr, "Frame Rate: 60, diff: 0", caption.c_str(), MB_ICONERROR);
+        watcher.join();
+        ASSERT_GT(seen.pid, 0) << "round " << round << ": no box process of this one was seen";
+        for (const std::string& f : seen.files) {
+            EXPECT_NE(f, lockFile) << "the box process holds the lock";
+            EXPECT_NE(f, strayFile) << "the box process got a descriptor of this one";
+        }
+        EXPECT_EQ(seen.dismissRc, 0) << "round " << round << ": the box window was not found or not dismissed";
+        EXPECT_NE(kill(seen.pid, 0), 0) << "round " << round << ": the box process outlived its box";
+    }
+    stop.store(true);
+    for (std::thread& w : workers) w.join();
+    close(stray);
+    Win::CloseHandle(lock);
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

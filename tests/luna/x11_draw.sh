@@ -3,8 +3,9 @@
 # GPU path forced onto SDL's OpenGL renderer (batched geometry, the additive blend
 # mode and the render-target back buffer checked by the same pixels), then the CPU
 # path, shown through the X server's shared memory. The display's OpenGL is a
-# processor rasteriser, so the path chosen by itself must be the CPU one. Each
-# test runs in a process of its own. Usage: x11_draw.sh <test_luna>
+# processor rasteriser, so the path chosen by itself must be the CPU one. Then
+# the message boxes on the display. Each test runs in a process of its own.
+# Usage: x11_draw.sh <test_luna>
 set -u
 binary=$1
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -58,6 +59,8 @@ run_pass() {
 }
 run_pass gpu 'DrawTest.*:DrawModesTest.*'
 run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*:WindowCopy.*'
+# Message boxes, each shown by a process of its own and dismissed by a key.
+run_pass cpu 'MessageBoxOnDisplay.*'
 
 # Chosen by itself: decided without loading OpenGL here, and the probe's child.
 tests=$(env LD_PRELOAD="$preload" "$binary" --gtest_list_tests --gtest_filter='DrawingPath.ChosenOnAVirtualDisplay*:DrawingPath.*Probe*' |

@@ -2,7 +2,9 @@
 # Desktop smoke test: the built program on a virtual X display. It must clear what
 # killed saves left, open its window under the name rule's title, save a
 # screenshot on F12, rewrite its options file on F2, refuse a second copy with
-# exit code 0, and end on Esc with exit code 0. Usage: desktop.sh <program folder>
+# exit code 0, and end on Esc with exit code 0. A message box (F8) is shown by a
+# process of its own that holds no lock and ends when the program is killed, so
+# that the next start is not refused. Usage: desktop.sh <program folder>
 set -u
 program_dir=$1
 
@@ -130,3 +132,45 @@ rc=$?
 game_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 echo "Esc ended the program, exit code 0"
+
+# F8 shows the frame-rate box from a new process of the program; killed with the
+# box up, the program leaves no process behind and the next start goes ahead.
+# The next starts read the frame skip that F2 saved.
+title="VESPRA F2/F3[3 frameskip] F4[background off]"
+start_game() {
+  (cd "$folder" && exec env LD_PRELOAD="$preload" ./vespra) 2>"$work/game.err" &
+  game_pid=$!
+  window=""
+  wait_for find_window 600 || fail "no window at a new start (the lock may still be held)"
+}
+start_game
+press F8
+box_pid=""
+find_box() {
+  for c in $(pgrep -P "$game_pid"); do
+    if tr '\0' '\n' < "/proc/$c/environ" 2>/dev/null | grep -q "^LUNA_MESSAGE_BOX=$game_pid\$"; then
+      box_pid=$c; return 0
+    fi
+  done
+  return 1
+}
+wait_for find_box 300 || fail "F8 started no box process"
+lock_file=$(ls "$XDG_RUNTIME_DIR"/*.lock)
+for fd in /proc/"$box_pid"/fd/*; do
+  [ "$(readlink "$fd")" = "$lock_file" ] && fail "the box process holds the lock"
+done
+echo "F8: box shown by process $box_pid, which does not hold the lock"
+kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null
+game_pid=""
+# The box process made a process group of its own; all of it must end.
+wait_for '[ -z "$(pgrep -g "$box_pid")" ]' 100 || fail "the box outlived the killed program: $(pgrep -a -g "$box_pid")"
+echo "killed with the box up: no process left behind"
+start_game
+press Escape
+wait_for '! kill -0 "$game_pid" 2>/dev/null' 100 || fail "Esc did not end the program"
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+echo "the next start went ahead and ended on Esc with exit code 0"
