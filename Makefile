@@ -5,6 +5,9 @@
 #                UndefinedBehaviorSanitizer in a second build folder
 # make whole     every test program run whole, in one process, as written and
 #                shuffled under several seeds (WHOLE_SEEDS; "random" draws one)
+# make mutants   plants each small fault of tools/mutants.txt alone in a scratch
+#                copy, rebuilds, runs the game's tests and lists the faults none
+#                caught (MUTANT_WORKERS copies at once, at most 6; not in CI)
 # make fuzz      long runs of every fuzz target (FUZZ_SECONDS each, or until
 #                FUZZ_RUNS executions when that is set)
 # make balance   plays every shipped wave with the test autopilot from a new game
@@ -25,7 +28,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_i
                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup build run test sanitize whole fuzz bench scenarios balance clean
+.PHONY: all setup build run test sanitize whole mutants fuzz bench scenarios balance clean
 
 all: build
 
@@ -55,6 +58,10 @@ sanitize: setup $(SANITIZE_BUILD)/CMakeCache.txt
 WHOLE_SEEDS ?= 1 7 20270103
 whole: build
 	WHOLE_JOBS=$(JOBS) tools/whole_programs.sh $(BUILD) $(WHOLE_SEEDS)
+
+MUTANT_WORKERS ?= 4
+mutants: setup
+	python3 tools/mutants.py --workers $(MUTANT_WORKERS)
 
 fuzz: build
 	tools/fuzz.sh $(BUILD) $(FUZZ_SECONDS)

@@ -121,6 +121,98 @@ TEST_F(LifeOrbsTest, OrbsCloserThan16PixelsMergeIntoTheSumOfTheirAreas)
     EXPECT_EQ(lifeOrbs[0].size, sqrtf(512.0f));
 }
 
+// The slow-down and the pull are formed in double; these speeds round to other
+// floats in float arithmetic.
+TEST_F(LifeOrbsTest, TheSlowDownAndThePullAreFormedInDouble)
+{
+    // Alone and far from the head: the slow-down only.
+    HeadAt(600.0f, 50.0f);
+    LifeOrb& orb = Orb(0, 320.0f, 240.0f);
+    orb.vx = 2.75f;
+    orb.vy = -5.5f;
+    const float vx = static_cast<float>(static_cast<double>(2.75f) * 0.98);
+    const float vy = static_cast<float>(static_cast<double>(-5.5f) * 0.98);
+    ASSERT_NE(vx, 2.75f * 0.98f);
+    ASSERT_NE(vy, -5.5f * 0.98f);
+    UpdateLifeOrbs();
+    EXPECT_EQ(orb.vx, vx);
+    EXPECT_EQ(orb.vy, vy);
+    EXPECT_EQ(orb.x, 320.0f + vx);
+
+    // Within reach of the head: slowed, then 0.3 towards it on each axis.
+    HeadAt(340.0f, 240.0f);
+    LifeOrb& near = Orb(0, 300.0f, 240.0f);
+    near.vx = -1.875f;
+    const float slowed = static_cast<float>(static_cast<double>(-1.875f) * 0.98);
+    const float pulled = static_cast<float>(static_cast<double>(slowed) + 0.3);
+    ASSERT_NE(pulled, slowed + 0.3f);
+    UpdateLifeOrbs();
+    EXPECT_EQ(near.vx, pulled);
+    EXPECT_EQ(near.vy, 0.0f);  // level with the head: no pull on y
+
+    // The same pull between two orbs.
+    HeadAt(600.0f, 50.0f);
+    LifeOrb& a = Orb(0, 200.0f, 300.0f);
+    Orb(1, 240.0f, 300.0f);
+    a.vx = -1.875f;
+    UpdateLifeOrbs();
+    EXPECT_EQ(a.vx, pulled);
+}
+
+// An orb is drawn to the head closer than a quarter of its size plus 60, and to
+// another orb closer than a quarter of their two sizes plus 60; both strict.
+TEST_F(LifeOrbsTest, ThePullReachesJustInsideItsEdge)
+{
+    struct {
+        const char* label;
+        bool toHead;
+        float size, otherSize, distance;
+        bool pulled;
+    } const cases[] = {
+        {"head, 16-pixel orb, at 64", true, 16.0f, 0.0f, 64.0f, false},
+        {"head, 16-pixel orb, at 63.5", true, 16.0f, 0.0f, 63.5f, true},
+        {"head, 32-pixel orb, at 68", true, 32.0f, 0.0f, 68.0f, false},
+        {"head, 32-pixel orb, at 67.5", true, 32.0f, 0.0f, 67.5f, true},
+        {"orbs of 16 and 16, at 68", false, 16.0f, 16.0f, 68.0f, false},
+        {"orbs of 16 and 16, at 67.5", false, 16.0f, 16.0f, 67.5f, true},
+        {"orbs of 16 and 48, at 76", false, 16.0f, 48.0f, 76.0f, false},
+        {"orbs of 16 and 48, at 75.5", false, 16.0f, 48.0f, 75.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        for (LifeOrb& o : lifeOrbs) o.active = 0;
+        Orb(0, 200.0f, 300.0f, 1, c.size);
+        if (c.toHead) {
+            HeadAt(200.0f + c.distance, 300.0f);
+        } else {
+            HeadAt(600.0f, 50.0f);
+            Orb(1, 200.0f + c.distance, 300.0f, 1, c.otherSize);
+        }
+        UpdateLifeOrbs();
+        EXPECT_EQ(lifeOrbs[0].vx, c.pulled ? static_cast<float>(0.3) : 0.0f);
+    }
+}
+
+// Two orbs merge only closer than 16 pixels, whatever their sizes.
+TEST_F(LifeOrbsTest, OrbsMergeOnlyCloserThan16)
+{
+    struct {
+        float distance, size;
+        bool merged;
+    } const cases[] = {{16.0f, 16.0f, false}, {15.5f, 16.0f, true}, {16.0f, 40.0f, false}, {15.5f, 40.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        ResetGameState();
+        for (LifeOrb& o : lifeOrbs) o.active = 0;
+        HeadAt(600.0f, 50.0f);
+        Orb(0, 200.0f, 300.0f, 1, c.size);
+        Orb(1, 200.0f + c.distance, 300.0f, 1, c.size);
+        UpdateLifeOrbs();
+        EXPECT_EQ(lifeOrbs[1].active, c.merged ? 0 : 1);
+    }
+}
+
 TEST_F(LifeOrbsTest, ACollectedOrbSwallowsNothing)
 {
     HeadAt(100.0f, 100.0f);

@@ -226,6 +226,63 @@ TEST_F(BombsTest, FlightSlowsBy099AndTheWallsReflect)
     }
 }
 
+// The slow-down is formed in double: at these speeds a float product rounds to
+// another float, so a flight in float leaves the bomb elsewhere.
+TEST_F(BombsTest, TheSlowDownIsFormedInDouble)
+{
+    struct {
+        float vx, vy;
+    } const cases[] = {{7.0f, -14.0f}, {-33.0f, 1.75f}, {24.5f, 12.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vx);
+        ResetGameState();
+        bombs[0] = Bomb{1, BombKind::Lure, 10, 0, 320.0f, 240.0f, c.vx, c.vy};
+        const float vx = static_cast<float>(static_cast<double>(c.vx) * 0.99);
+        const float vy = static_cast<float>(static_cast<double>(c.vy) * 0.99);
+        ASSERT_NE(vx, c.vx * 0.99f);
+        ASSERT_NE(vy, c.vy * 0.99f);
+        UpdateBombs();
+        EXPECT_EQ(bombs[0].vx, vx);
+        EXPECT_EQ(bombs[0].vy, vy);
+        EXPECT_EQ(bombs[0].x, 320.0f + vx);
+        EXPECT_EQ(bombs[0].y, 240.0f + vy);
+    }
+}
+
+// Each wall reflects a bomb only once it is beyond the line: one that lands on
+// the line or a little inside flies on unturned.
+TEST_F(BombsTest, EachWallReflectsOnlyBeyondItsLine)
+{
+    struct {
+        const char* label;
+        float x, y, vx, vy;  // vx, vy 0.5 or 0: after the slow-down 0.495
+        bool flipX, flipY;
+    } const cases[] = {
+        {"left, beyond", 16.25f, 240.0f, -0.5f, 0.0f, true, false},
+        {"left, inside", 16.75f, 240.0f, -0.5f, 0.0f, false, false},
+        {"right, beyond", 623.75f, 240.0f, 0.5f, 0.0f, true, false},
+        {"right, inside", 623.25f, 240.0f, 0.5f, 0.0f, false, false},
+        {"top, beyond", 320.0f, 16.25f, 0.0f, -0.5f, false, true},
+        {"top, inside", 320.0f, 16.75f, 0.0f, -0.5f, false, false},
+        {"bottom, beyond", 320.0f, 463.75f, 0.0f, 0.5f, false, true},
+        {"bottom, inside", 320.0f, 463.25f, 0.0f, 0.5f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        bombs[0] = Bomb{1, BombKind::Lure, 10, 0, c.x, c.y, c.vx, c.vy};
+        UpdateBombs();
+        const float vx = static_cast<float>(static_cast<double>(c.vx) * 0.99);
+        const float vy = static_cast<float>(static_cast<double>(c.vy) * 0.99);
+        EXPECT_EQ(bombs[0].vx, c.flipX ? 0.0f - vx : vx);
+        EXPECT_EQ(bombs[0].vy, c.flipY ? 0.0f - vy : vy);
+        if (c.flipX) EXPECT_EQ(bombs[0].x, c.vx < 0 ? 16.0f : 624.0f);
+        else EXPECT_EQ(bombs[0].x, c.x + vx);
+        if (c.flipY) EXPECT_EQ(bombs[0].y, c.vy < 0 ? 16.0f : 464.0f);
+        else EXPECT_EQ(bombs[0].y, c.y + vy);
+    }
+}
+
 TEST_F(BombsTest, ABombOfAnotherKindOnlyFliesAndBounces)
 {
     ResetGameState();

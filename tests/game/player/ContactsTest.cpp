@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "PlayFixture.h"
 #include "game/play/Play.h"
@@ -155,6 +156,88 @@ TEST_F(ContactsTest, AHitBurstsEveryOrbIntoShardsAndTheGaugeGainsNothing)
     EXPECT_EQ(shards, 30);
     // 300 flakes of two draws each, then 30 shards of two.
     EXPECT_EQ(GameRandDraws(), 660u);
+}
+
+// Each shard's direction is its draw in degrees turned to radians in double (with
+// 3.141 for half a turn), then its speed a quarter of the next draw plus 2.
+TEST_F(ContactsTest, EachShardFliesAlongItsDrawnDirectionFormedInDouble)
+{
+    lifeOrbs[0] = LifeOrb{1, 3, 100.0f, 100.0f, 0.0f, 0.0f, 16.0f};
+    EnemyAt(0, 0.0f, 0.0f, 16.0f);
+    SeedGameRand(11);
+    CheckPlayerHits();
+    std::srand(11);
+    for (int i = 0; i < 600; ++i) std::rand();  // the 300 flakes of the death
+    int shard = 0;
+    bool floatDiffers = false;
+    for (const Particle& p : particles) {
+        if (p.active != 1 || p.kind != ParticleKind::OrbShard) continue;
+        SCOPED_TRACE(shard++);
+        const float drawn = static_cast<float>(std::rand() % 360);
+        const float direction = static_cast<float>(static_cast<double>(drawn) * 3.141 / 180.0);
+        const float speed = static_cast<float>(static_cast<double>(static_cast<float>(std::rand() % 20)) * 0.25 + 2.0);
+        floatDiffers = floatDiffers || direction != drawn * 3.141f / 180.0f;
+        EXPECT_EQ(p.vx, cosf(direction) * speed);
+        EXPECT_EQ(p.vy, speed * sinf(direction));
+    }
+    EXPECT_EQ(shard, 30);
+    EXPECT_TRUE(floatDiffers) << "the seed must draw a direction that float arithmetic rounds otherwise";
+}
+
+// The last life is used as the others: a player with one life comes back with
+// none, and only a death with none left ends the game.
+TEST_F(ContactsTest, TheLastLifeStillBringsThePlayerBack)
+{
+    struct {
+        int32_t lives;
+        bool over;
+    } const cases[] = {{1, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lives);
+        playerDead = 1;
+        gameOver = 0;
+        deathTimer = 100;
+        lives = c.lives;
+        UpdatePlayerDeath();
+        EXPECT_EQ(gameOver, c.over ? 1 : 0);
+        EXPECT_EQ(playerDead, c.over ? 1 : 0);
+        EXPECT_EQ(lives, 0);
+    }
+}
+
+// An enemy crushed in this frame is removed in the next enemy pass; until then it
+// still kills.
+TEST_F(ContactsTest, ADyingEnemyStillKills)
+{
+    EnemyAt(0, 0.0f, 0.0f, 16.0f);
+    enemies[0].dying = 1;
+    UpdatePlay();
+    EXPECT_EQ(playerDead, 1);
+    EXPECT_EQ(enemies[0].active, 0);  // gone in the same frame, after the contact
+}
+
+// Steering, contacts and throws are one step of the frame: a player killed by a
+// contact still throws the bomb pressed in that frame.
+TEST_F(ContactsTest, APlayerKilledInAFrameStillThrowsTheBombPressedInIt)
+{
+    struct {
+        int signal;
+        int kind;
+    } const cases[] = {{InputSignal::ActionA, BombKind::Blast}, {InputSignal::ActionB, BombKind::Lure}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        playerDead = 0;
+        for (Bomb& b : bombs) b.active = 0;
+        gameFrames = 10;
+        EnemyAt(0, 0.0f, 0.0f, 16.0f);
+        input = InputState{};
+        input.pair[c.signal] = InputPair{1, 0};
+        UpdatePlay();
+        EXPECT_EQ(playerDead, 1);
+        EXPECT_EQ(bombs[0].active, 1);
+        EXPECT_EQ(bombs[0].kind, c.kind);
+        input = InputState{};
+    }
 }
 
 TEST_F(ContactsTest, TheRespawnComesInTheHundredAndFirstFrameWithOneLifeLess)

@@ -75,11 +75,14 @@ TEST_F(PlayerTest, OneRowOfTheSteeringTableAFrameTheFirstThatIsHeld)
 TEST_F(PlayerTest, TheSumsAreFormedInDoubleFromTheFloatVelocity)
 {
     ResetGameState();
-    playerBody[0] = BodySegment{300.0f, 200.0f, 1.1f, -3.3f, 0.0f};
+    // Velocities where a float sum would round the other way.
+    playerBody[0] = BodySegment{300.0f, 200.0f, -0.25f, 0.25f, 0.0f};
     Hold({U, R});
     UpdatePlayer();
-    const float vx = static_cast<float>(static_cast<double>(1.1f) + 0.28);
-    const float vy = static_cast<float>(static_cast<double>(-3.3f) - 0.28);
+    const float vx = static_cast<float>(static_cast<double>(-0.25f) + 0.28);
+    const float vy = static_cast<float>(static_cast<double>(0.25f) - 0.28);
+    ASSERT_NE(vx, -0.25f + 0.28f);
+    ASSERT_NE(vy, 0.25f - 0.28f);
     EXPECT_EQ(playerBody[0].angle, atan2f(vy, vx));
     EXPECT_EQ(playerBody[0].vx, Dragged(vx));
     EXPECT_EQ(playerBody[0].vy, Dragged(vy));
@@ -233,6 +236,67 @@ TEST_F(PlayerTest, WallsThenTheCapAlongTheStoredAngle)
             EXPECT_EQ(h.vy, sinf(h.angle) * 20.0f);
         } else {
             EXPECT_LE(h.vx * h.vx + h.vy * h.vy, 400.0f);
+        }
+    }
+}
+
+// Each wall holds a segment only beyond its line: just inside, the head keeps its
+// place and speed; just beyond, it is put on the line and stopped on that axis.
+TEST_F(PlayerTest, EachWallHoldsOnlyBeyondItsLine)
+{
+    struct {
+        const char* label;
+        float x, y;
+        bool held;
+        float lineX, lineY;
+    } const cases[] = {
+        {"left, inside", 16.0f, 240.0f, false, 0, 0},     {"left, beyond", 15.75f, 240.0f, true, 16.0f, 240.0f},
+        {"right, inside", 624.0f, 240.0f, false, 0, 0},   {"right, beyond", 624.25f, 240.0f, true, 624.0f, 240.0f},
+        {"top, inside", 320.0f, 16.0f, false, 0, 0},      {"top, beyond", 320.0f, 15.75f, true, 320.0f, 16.0f},
+        {"bottom, inside", 320.0f, 464.0f, false, 0, 0},  {"bottom, beyond", 320.0f, 464.25f, true, 320.0f, 464.0f},
+        {"bottom, a little inside", 320.0f, 463.5f, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        for (BodySegment& s : playerBody) s = BodySegment{320.0f, 240.0f, 0.0f, 0.0f, 0.0f};
+        playerBody[0] = BodySegment{c.x, c.y, 0.0f, 0.0f, 0.0f};
+        Hold({});
+        UpdatePlayer();
+        EXPECT_EQ(playerBody[0].x, c.held ? c.lineX : c.x);
+        EXPECT_EQ(playerBody[0].y, c.held ? c.lineY : c.y);
+    }
+}
+
+// The cap takes only a speed above 20. Straight down at exactly 20 after the drag
+// the velocity is left as it is; set again along the stored angle it would gain
+// a small x part (the cosine of a float quarter turn is not 0).
+TEST_F(PlayerTest, ASpeedOfExactly20IsNotCapped)
+{
+    struct {
+        const char* label;
+        float vy;
+        bool capped;
+    } const cases[] = {
+        {"exactly 20 after the drag", 20.408163070678711f, false},
+        {"just above 20 after the drag", 20.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        for (BodySegment& t : playerBody) t = BodySegment{320.0f, 240.0f, 0.0f, 0.0f, 0.0f};
+        playerBody[0] = BodySegment{320.0f, 100.0f, 0.0f, c.vy, 0.0f};
+        Hold({});
+        UpdatePlayer();
+        const BodySegment& h = playerBody[0];
+        ASSERT_NE(cosf(h.angle) * 20.0f, 0.0f);
+        if (c.capped) {
+            EXPECT_EQ(h.vx, cosf(h.angle) * 20.0f);
+            EXPECT_EQ(h.vy, sinf(h.angle) * 20.0f);
+        } else {
+            ASSERT_EQ(Dragged(c.vy), 20.0f);
+            EXPECT_EQ(h.vx, 0.0f);
+            EXPECT_EQ(h.vy, 20.0f);
         }
     }
 }
