@@ -5,14 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PlayFixture.h"
 #include "game/run/StageLoader.h"
+#include "game/state/GameRandom.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
 #include "luna/LunaTest.h"
+
+// The first seed from 1 whose draws, as the predicate makes them from a fresh
+// sequence, satisfy it; the sequence is then seeded with it again.
+inline unsigned SeedWhere(const std::function<bool()>& drawsMatch)
+{
+    for (unsigned seed = 1;; ++seed) {
+        SeedGameRand(seed);
+        if (drawsMatch()) {
+            SeedGameRand(seed);
+            return seed;
+        }
+    }
+}
+
+// The n-th draw (from 0) of the sequence of seed, the sequence left seeded anew.
+inline int DrawOf(unsigned seed, int n)
+{
+    SeedGameRand(seed);
+    int r = 0;
+    for (int i = 0; i <= n; ++i) r = GameRand();
+    SeedGameRand(seed);
+    return r;
+}
 
 class BossFamilyTest : public PlayTest {
 protected:
