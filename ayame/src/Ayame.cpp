@@ -3,7 +3,8 @@
 // format and fills a ring that the output's callback mixes. Calls from the game only
 // queue requests or flip flags and never wait for decoding or the device. Music that
 // stops (Stop, a new PlayLoop, Release, Uninitialize) fades out over 8 ms instead of
-// being cut where it stands; what starts next starts at its first sample, unfaded.
+// being cut where it stands; what starts next follows the fade and starts at its
+// first sample, unfaded.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +51,7 @@ struct Request {
     RequestKind kind;
     float volume;      // SetVolume
     uint32_t stops;    // PlayLoop: the instance's stop count when it was asked for
+    uint64_t tails;    // PlayLoop: the fading tails made by then, which it plays after
 };
 
 class Stream;
@@ -57,9 +59,12 @@ class Stream;
 // The last moments of music that was told to stop, falling to silence: the frames
 // its ring held, at its gain, shaped by a half cosine from full to nothing. The
 // output mixes it like a stream until it is spent; it outlives the stream it came from.
+// Music started after it waits for it to end, so the two never add up.
 struct Tail {
     std::vector<float> frames;   // interleaved left, right, already faded
     size_t at = 0;               // frames mixed so far
+    uint64_t number = 0;         // 1 for the library's first tail, then counting up
+    int endsAt = 0;              // mixer: where in the frames just mixed it ended
 };
 
 // The library's state, on the heap, so that it outlives every static destructor
@@ -78,6 +83,7 @@ struct Library {
     std::mutex mixLock;              // the streams the output mixes; held by the mixer
     std::vector<Stream*> mixing;
     std::vector<Tail> fading;        // under mixLock
+    uint64_t tailsMade = 0;          // under mixLock
 
     std::mutex errorLock;
     char lastError[512] = "";
@@ -114,23 +120,25 @@ float VolumeToGain(float volume)
 
 class Stream final : public AyameInstance {
 public:
-    void SetVolume(float volume) override { Push({RequestKind::SetVolume, volume, 0}); }
+    void SetVolume(float volume) override { Push({RequestKind::SetVolume, volume, 0, 0}); }
     // Whatever plays fades out from the next mix on; the worker starts the track again
-    // from its first sample and makes it heard.
+    // from its first sample, heard once every fade made so far has ended.
     void PlayLoop() override
     {
-        FadeOut();
-        Push({RequestKind::PlayLoop, 0.0f, stops.load()});
+        const uint64_t tails = FadeOut();
+        Push({RequestKind::PlayLoop, 0.0f, stops.load(), tails});
     }
     void Stop() override
     {
         FadeOut();  // fading from the next mix on, before the worker gets to it
-        Push({RequestKind::Stop, 0.0f, 0});
+        Push({RequestKind::Stop, 0.0f, 0, 0});
     }
     // Silences the stream from the next mix on; what it was about to play becomes a
     // fading tail the output mixes instead. Holds the mixer's lock for a copy of at
-    // most 8 ms of frames.
-    void FadeOut();
+    // most 8 ms of frames. Returns the number of tails the library has made.
+    uint64_t FadeOut();
+    // Mixer, under mixLock: the stream waits for the tails up to this number.
+    uint64_t StartsAfterTail() const { return startAfterTail.load(); }
     void Release() override;
 
     // Main thread, under callLock.
@@ -190,6 +198,7 @@ private:
     std::atomic<uint32_t> stops{0}, playStops{0};
     std::atomic<float> gain{1.0f};
     std::atomic<bool> playing{false};  // written by the worker only
+    std::atomic<uint64_t> startAfterTail{0};  // written by the worker at a restart
 
     // The worker's decoding state.
     SDL_AudioStream* converter = nullptr;
@@ -367,6 +376,7 @@ void Stream::Apply(const Request& request)
     case RequestKind::PlayLoop:
         if (broken) break;
         Restart();
+        startAfterTail.store(request.tails);
         // A Stop asked for after this PlayLoop keeps the stream silent until its own
         // request comes up.
         playStops.store(request.stops);
@@ -476,14 +486,14 @@ int FadeFrames(int rate)
     return std::max(1, rate * kFadeMilliseconds / 1000);
 }
 
-void Stream::FadeOut()
+uint64_t Stream::FadeOut()
 {
     Library& lib = Lib();
     std::lock_guard<std::mutex> mix(lib.mixLock);
     std::lock_guard<std::mutex> guard(ringLock);
     const bool audible = stops.load() == playStops.load();
     stops.fetch_add(1);
-    if (!audible || ringCount == 0) return;
+    if (!audible || ringCount == 0) return lib.tailsMade;
     const int length = FadeFrames(lib.rate.load());
     const int count = std::min(ringCount, length);
     const float g = gain.load();
@@ -491,7 +501,7 @@ void Stream::FadeOut()
     try {
         tail.frames.resize(static_cast<size_t>(count) * 2);
     } catch (const std::bad_alloc&) {
-        return;  // no memory for a tail: the music stops where it stands
+        return lib.tailsMade;  // no memory for a tail: the music stops where it stands
     }
     for (int i = 0; i < count; ++i) {
         const int from = (ringRead + i) % kRingFrames;
@@ -500,10 +510,13 @@ void Stream::FadeOut()
         tail.frames[2 * i] = g * shape * ring[2 * from];
         tail.frames[2 * i + 1] = g * shape * ring[2 * from + 1];
     }
+    tail.number = lib.tailsMade + 1;
     try {
         lib.fading.push_back(std::move(tail));
+        lib.tailsMade = tail.number;
     } catch (const std::bad_alloc&) {
     }
+    return lib.tailsMade;
 }
 
 void MixOutput(float* out, int frames)
@@ -511,11 +524,21 @@ void MixOutput(float* out, int frames)
     Library& lib = Lib();
     std::fill(out, out + frames * 2, 0.0f);
     std::lock_guard<std::mutex> guard(lib.mixLock);
-    for (Stream* stream : lib.mixing) stream->MixInto(out, frames);
+    // The tails first, each noting where in these frames it ends.
     for (Tail& tail : lib.fading) {
-        const size_t count = std::min(static_cast<size_t>(frames), tail.frames.size() / 2 - tail.at);
+        const size_t left = tail.frames.size() / 2 - tail.at;
+        const size_t count = std::min(static_cast<size_t>(frames), left);
         for (size_t i = 0; i < 2 * count; ++i) out[i] += tail.frames[2 * tail.at + i];
         tail.at += count;
+        // A tail that goes on past these frames holds back what waits for it to the end.
+        tail.endsAt = left > count ? frames : static_cast<int>(count);
+    }
+    // A stream started after tails begins where the last of them ends.
+    for (Stream* stream : lib.mixing) {
+        int from = 0;
+        for (const Tail& tail : lib.fading)
+            if (tail.number <= stream->StartsAfterTail()) from = std::max(from, tail.endsAt);
+        if (from < frames) stream->MixInto(out + 2 * from, frames - from);
     }
     lib.fading.erase(std::remove_if(lib.fading.begin(), lib.fading.end(),
                                     [](const Tail& tail) { return tail.at * 2 >= tail.frames.size(); }),

@@ -1,7 +1,7 @@
 // The effects mixer: the voices that are playing summed into one buffer, and the
 // limiter that holds the sum under half of full scale. The music plays from its own
-// device beside the effects and peaks under three eighths of full scale (the asset
-// builder levels it so), so the two together never reach full scale.
+// device beside the effects and peaks near three eighths of full scale, never at 0.4
+// (the asset builder levels it so), so the two together never reach full scale.
 #pragma once
 #include <cstdint>
 

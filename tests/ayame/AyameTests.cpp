@@ -237,8 +237,8 @@ TEST_F(Capture, TwoInstancesAreMixedAndAReleasedOneFallsSilent)
 }
 
 // Every way the music stops: it falls silent over 8 ms from where it stood, with no
-// step larger than the music's own, and what plays next starts at its first sample
-// at full level, adding to the fading tail sample for sample.
+// step larger than the music's own, and what plays next follows the fade, from its
+// first sample at full level, bit for bit, so the two never add up.
 TEST_F(Capture, StoppedMusicFadesOutAndWhatComesNextStartsAtItsFirstSample)
 {
     const std::vector<float> reference = TestTrack::Decode(GetTracks().tones);
@@ -279,9 +279,10 @@ TEST_F(Capture, StoppedMusicFadesOutAndWhatComesNextStartsAtItsFirstSample)
         if (c.way == Way::Stop) tail = after;
         ASSERT_EQ(tail.size(), after.size());
         for (size_t i = 0; i < after.size(); ++i) {
-            // Bit for bit: the next start unfaded from its first sample, plus the same
-            // fade a plain Stop leaves.
-            const float expected = c.restarts ? reference[i] + tail[i] : tail[i];
+            // Bit for bit: the same fade a plain Stop leaves, then the next start
+            // unfaded from its first sample.
+            const size_t next = i - 2 * kFadeFrames;
+            const float expected = c.restarts && i >= 2 * kFadeFrames ? reference[next] : tail[i];
             ASSERT_EQ(after[i], expected) << "sample " << i;
         }
         // The fade joins on to where the music stood without a click.
