@@ -8,6 +8,8 @@
 //       prints how many pixels of the rectangle (right and bottom excluded) pass
 //       the colour test, a list of conditions joined by ',': r>N, g<N, b>N ...,
 //       also r>g, b>r ... between two channels
+//   screen_probe where <picture> <left> <top> <right> <bottom> <colour test>
+//       prints the count and then the mean x and y of those pixels (-1 -1 for none)
 //
 // Anything it cannot read is an error with exit code 2.
 #include <algorithm>
@@ -201,7 +203,7 @@ int Letterbox(const Picture& p) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe letterbox|count <picture> ...\n");
+        std::fprintf(stderr, "usage: screen_probe letterbox|count|where <picture> ...\n");
         return 2;
     }
     Picture p;
@@ -211,7 +213,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (std::strcmp(argv[1], "letterbox") == 0 && argc == 3) return Letterbox(p);
-    if (std::strcmp(argv[1], "count") == 0 && argc == 8) {
+    bool where = std::strcmp(argv[1], "where") == 0;
+    if ((where || std::strcmp(argv[1], "count") == 0) && argc == 8) {
         int box[4];
         for (int i = 0; i < 4; ++i) box[i] = std::atoi(argv[3 + i]);
         std::vector<Condition> test;
@@ -220,10 +223,21 @@ int main(int argc, char** argv) {
             return 2;
         }
         long count = 0;
+        double sumX = 0, sumY = 0;
         for (int y = std::max(0, box[1]); y < std::min(p.height, box[3]); ++y)
             for (int x = std::max(0, box[0]); x < std::min(p.width, box[2]); ++x)
-                if (Passes(p.At(x, y), test)) ++count;
-        std::printf("%ld\n", count);
+                if (Passes(p.At(x, y), test)) {
+                    ++count;
+                    sumX += x;
+                    sumY += y;
+                }
+        if (!where) {
+            std::printf("%ld\n", count);
+        } else if (count == 0) {
+            std::printf("0 -1 -1\n");
+        } else {
+            std::printf("%ld %d %d\n", count, int(sumX / double(count)), int(sumY / double(count)));
+        }
         return 0;
     }
     std::fprintf(stderr, "screen_probe: unknown command or wrong arguments\n");
