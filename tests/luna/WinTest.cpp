@@ -291,8 +291,13 @@ void WatchAndDismiss(const std::string& caption, BoxSeen& seen) {
         "[ \"$(xdotool getwindowname \"$w\" 2>/dev/null)\" = \"$1\" ] && "
         "{ xdotool windowfocus --sync \"$w\" key Return; exit $?; }; done; sleep 0.1; done; exit 1";
     const char* argv[] = {"sh", "-c", script, "sh", caption.c_str(), nullptr};
+    // The tools run without what the sanitizer build preloads into the tests.
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.push_back(*e);
+    env.push_back(nullptr);
     pid_t tool = -1;
-    if (posix_spawnp(&tool, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return;
+    if (posix_spawnp(&tool, "sh", nullptr, nullptr, const_cast<char* const*>(argv), env.data()) != 0) return;
     int status = 0;
     while (waitpid(tool, &status, 0) < 0 && errno == EINTR) {
     }
