@@ -15,7 +15,8 @@ planted: if a test catches it after all, the mark is wrong and is reported.
 
 Usage: tools/mutants.py [--list tools/mutants.txt] [--workers N] [--jobs J]
                         [--only SUBSTRING] [--slow] [--keep]
---slow also runs the scenario programs (minutes a fault on a shared machine).
+--slow also runs the slowest tests (the whole run played through: minutes a fault
+on a shared machine).
 """
 import argparse
 import concurrent.futures
@@ -29,7 +30,9 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SLOW_PROGRAMS = {"test_scenarios"}
+# Tests of minutes under a loaded machine, left out unless --slow: the whole run
+# played through and the harness's own checks. Every other test runs.
+SLOW_TESTS = "PlayedRun.*:Lesson.ANewcomerClearsWaveZeroWithinAMinute:ScenarioHarness.*"
 
 
 class Mutant:
@@ -91,7 +94,11 @@ def game_test_programs(root):
         if "CMakeLists.txt" not in files:
             continue
         text = open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8").read()
-        for target in re.findall(r"add_executable\(\s*([A-Za-z0-9_]+)", text):
+        # Programs made directly, and those made by a helper function whose first
+        # argument names them (one rule for several programs).
+        targets = re.findall(r"add_executable\(\s*([A-Za-z0-9_]+)", text)
+        targets += re.findall(r"^\s*[a-z_]+\(\s*(test_[A-Za-z0-9_]+)\s", text, re.M)
+        for target in sorted(set(targets)):
             if target.startswith("fuzz_"):
                 continue
             programs.append((target, os.path.relpath(folder, root)))
@@ -114,7 +121,8 @@ def copy_tree(root, dest):
 
 
 class Worker:
-    def __init__(self, index, scratch, programs, jobs, env):
+    def __init__(self, index, scratch, programs, jobs, env, slow):
+        self.slow = slow
         self.index = index
         self.src = os.path.join(scratch, "w%d" % index)
         self.build = os.path.join(self.src, "build")
@@ -129,6 +137,20 @@ class Worker:
         ok, out = self.compile([t for t, _ in self.programs])
         if not ok:
             raise RuntimeError("worker %d: the unchanged tree does not build:\n%s" % (self.index, out[-3000:]))
+        # Programs of the list that are no GoogleTest programs (tools the tests
+        # build) are not run.
+        def is_test(path):
+            return os.path.isfile(path) and b"gtest_list_tests" in open(path, "rb").read()
+        self.programs = [p for p in self.programs if is_test(os.path.join(self.build, p[1], p[0]))]
+        # Every test program the build made must be one the sweep runs.
+        known = {os.path.join(self.build, folder, target) for target, folder in self.programs}
+        for folder, _, files in os.walk(os.path.join(self.build, "tests", "game")):
+            for name in files:
+                path = os.path.join(folder, name)
+                if name.startswith("fuzz_") or path in known or not os.access(path, os.X_OK) or "CMakeFiles" in path:
+                    continue
+                if not name.endswith(".so") and is_test(path):
+                    raise RuntimeError("%s is a test program the sweep does not know; teach game_test_programs" % path)
         for target, folder in self.programs:
             passed, out = self.run_program(target, folder)
             if not passed:
@@ -142,7 +164,8 @@ class Worker:
     def run_program(self, target, folder):
         exe = os.path.join(self.build, folder, target)
         try:
-            p = subprocess.run([exe, "--gtest_brief=1"], cwd=os.path.dirname(exe), capture_output=True, text=True,
+            args = [exe, "--gtest_brief=1"] + ([] if self.slow else ["--gtest_filter=-" + SLOW_TESTS])
+            p = subprocess.run(args, cwd=os.path.dirname(exe), capture_output=True, text=True,
                                timeout=300, env=self.env)
         except subprocess.TimeoutExpired:
             return False, "timed out"
@@ -152,7 +175,9 @@ class Worker:
         # The programs beside the changed file's folder first: they catch most faults.
         part = os.path.dirname(mutant.path).replace("game/", "tests/game/", 1)
         near = [p for p in self.programs if p[1] == part]
-        return near + [p for p in self.programs if p[1] != part]
+        rest = [p for p in self.programs if p[1] != part]
+        # The scenario programs, the slowest, last.
+        return near + sorted(rest, key=lambda p: p[1].endswith("scenarios"))
 
     def try_mutant(self, mutant):
         full = os.path.join(self.src, mutant.path)
@@ -189,7 +214,8 @@ def main():
     parser.add_argument("--workers", type=int, default=int(os.environ.get("MUTANT_WORKERS", "4")))
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("MUTANT_JOBS", "2")))
     parser.add_argument("--only", default="", help="plant only the faults whose line holds this text")
-    parser.add_argument("--slow", action="store_true", help="run the scenario programs too")
+    parser.add_argument("--slow", action="store_true", help="run the slowest tests too")
+    parser.add_argument("--retry", default="", help="plant only the faults a saved report lists as SURVIVED")
     parser.add_argument("--keep", action="store_true", help="keep the scratch copies")
     args = parser.parse_args()
     workers = max(1, min(args.workers, 6))  # the machine is shared
@@ -203,18 +229,29 @@ def main():
         return 2
     if args.only:
         mutants = [m for m in mutants if args.only in m.label()]
+    if args.retry:
+        # The first line of each fault as the report printed it.
+        # The first line of each fault as the report printed it, less the list's
+        # line number, which moves as the list grows.
+        def key(text):
+            return re.sub(r"^(\S+):\d+  ", r"\1  ", text.split("\n")[0].strip())
+        listed = set()
+        for line in open(args.retry, encoding="utf-8"):
+            if line.startswith("SURVIVED"):
+                listed.add(key(line[len("SURVIVED"):]))
+        mutants = [m for m in mutants if key(m.label()) in listed]
     if not mutants:
         print("mutants: nothing to plant", file=sys.stderr)
         return 2
 
-    programs = [p for p in game_test_programs(ROOT) if args.slow or p[0] not in SLOW_PROGRAMS]
+    programs = game_test_programs(ROOT)
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", OMP_WAIT_POLICY="passive",
                OMP_NUM_THREADS="2")
     env.pop("CI", None)
     scratch = tempfile.mkdtemp(prefix="vespra-mutants-")
     started = time.time()
     print("mutants: %d faults, %d workers, scratch copies in %s" % (len(mutants), workers, scratch), flush=True)
-    pool = [Worker(i, scratch, programs, args.jobs, env) for i in range(min(workers, len(mutants)))]
+    pool = [Worker(i, scratch, programs, args.jobs, env, args.slow) for i in range(min(workers, len(mutants)))]
     results = {}
     lock = threading.Lock()
     try:

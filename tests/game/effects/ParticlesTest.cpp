@@ -200,6 +200,10 @@ TEST_F(ParticlesTest, ABouncingParticleMovesSlowsFacesItsMotionAndBouncesOffTheF
         bool flipX, flipY;
     } const cases[] = {
         {"open", 300.0f, 200.0f, 3.0f, -4.0f, 303.0f, 196.0f, false, false},
+        // Speeds whose slow-down rounds otherwise in float.
+        {"open, a double product", 300.0f, 200.0f, 2.75f, -5.5f, 302.75f, 194.5f, false, false},
+        {"right, on the way to the line", 630.0f, 200.0f, 1.5f, 0.0f, 631.5f, 200.0f, false, false},
+        {"bottom, on the way to the line", 300.0f, 470.0f, 0.0f, 1.5f, 300.0f, 471.5f, false, false},
         {"left", 9.0f, 200.0f, -5.0f, 1.0f, 8.0f, 201.0f, true, false},
         {"right", 630.0f, 200.0f, 5.0f, 0.0f, 632.0f, 200.0f, true, false},
         {"top and left", 10.0f, 10.0f, -5.0f, -5.0f, 8.0f, 8.0f, true, true},
@@ -217,6 +221,10 @@ TEST_F(ParticlesTest, ABouncingParticleMovesSlowsFacesItsMotionAndBouncesOffTheF
         EXPECT_EQ(p.y, c.wantY);
         EXPECT_EQ(p.vx, c.flipX ? 0.0f - vx : vx);
         EXPECT_EQ(p.vy, c.flipY ? 0.0f - vy : vy);
+        if (c.vx == 2.75f) {
+            ASSERT_NE(vx, 0.98f * c.vx);
+            ASSERT_NE(vy, 0.98f * c.vy);
+        }
         EXPECT_EQ(p.angle, atan2f(vy, vx));  // the new velocity before any bounce
         EXPECT_EQ(p.alpha, 0.0f);            // 1 - 2, not below 0
         EXPECT_EQ(p.age, 1);
@@ -260,6 +268,58 @@ TEST_F(ParticlesTest, AnOrbFragmentHomesOnTheHeadAndShrinksAway)
     EXPECT_EQ(p.size, 0.0f);
     UpdateParticles();  // the 5th update takes it below 0
     EXPECT_EQ(p.active, 0);
+}
+
+// The fragment's pull and slow-down are formed in double: from -0.375 a float sum
+// and product would round to other floats.
+TEST_F(ParticlesTest, AnOrbFragmentsPullAndSlowDownAreFormedInDouble)
+{
+    struct {
+        const char* label;
+        float headX, headY;
+    } const cases[] = {{"head right and below", 200.0f, 200.0f}, {"head left and above", 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        playerBody[0].x = c.headX;
+        playerBody[0].y = c.headY;
+        const float v = c.headX > 100.0f ? -0.375f : 0.375f;
+        particles[0] = Particle{1, ParticleKind::OrbPickup, 0, 0, 0, 100.0f, 100.0f, v, v, 0.0f, 255.0f, 16.0f};
+        UpdateParticles();
+        const double step = c.headX > 100.0f ? 0.3 : -0.3;
+        const float pulled = static_cast<float>(static_cast<double>(v) + step);
+        const float slowed = static_cast<float>(static_cast<double>(pulled) * 0.98);
+        ASSERT_NE(pulled, v + static_cast<float>(step));
+        ASSERT_NE(slowed, pulled * 0.98f);
+        EXPECT_EQ(particles[0].vx, slowed);
+        EXPECT_EQ(particles[0].vy, slowed);
+    }
+}
+
+// A burst's velocity is formed in double. The seed is the first whose draws give
+// a velocity that float arithmetic would round otherwise. (For the speed itself,
+// draw / 10 + 3, float and double agree on every draw below 100.)
+TEST_F(ParticlesTest, ABurstsVelocityIsFormedInDouble)
+{
+    const float ix = 7.0f, iy = -3.0f;
+    unsigned seed = 0;
+    for (unsigned s = 1; s < 500 && seed == 0; ++s) {
+        SeedGameRand(s);
+        const float drawnSpeed = static_cast<float>(GameRand() % 100);
+        const float direction =
+            static_cast<float>(static_cast<double>(static_cast<float>(GameRand() % 360)) * 3.1415 / 180.0);
+        const float speed = static_cast<float>(drawnSpeed / 10.0 + 3.0);
+        if (static_cast<float>(cosf(direction) * speed - ix / 20.0) != cosf(direction) * speed - ix / 20.0f) seed = s;
+    }
+    ASSERT_NE(seed, 0u);
+    SeedGameRand(seed);
+    SpawnBurst(1, ParticleKind::Spark, 320.0f, 240.0f, 100, ix, iy);
+    SeedGameRand(seed);
+    const float speed = static_cast<float>(static_cast<float>(GameRand() % 100) / 10.0 + 3.0);
+    const float direction =
+        static_cast<float>(static_cast<double>(static_cast<float>(GameRand() % 360)) * 3.1415 / 180.0);
+    EXPECT_EQ(particles[0].vx, static_cast<float>(cosf(direction) * speed - ix / 20.0));
+    EXPECT_EQ(particles[0].vy, static_cast<float>(sinf(direction) * speed - iy / 20.0));
 }
 
 TEST_F(ParticlesTest, AParticleOfAnUnknownKindStaysAsItIs)

@@ -320,6 +320,120 @@ TEST_F(GameMeshTest, AnOrbWithin15PixelsCouplesWithItsNodeBothWays)
     EXPECT_EQ(lifeOrbs[6].vx, 4.0f);
 }
 
+// Every reach of the step on both sides of its edge: the body's 30 pixels, an
+// enemy's 7.5 x sqrt(size), an orb's 15, all strict.
+TEST_F(GameMeshTest, EachReachTakesANodeJustInsideItsEdgeOnly)
+{
+    struct {
+        const char* label;
+        int what;  // 0 a body segment, 1 an enemy of size 16, 2 an orb
+        float dx;  // from node (5, 5) of a 64-pixel grid
+        bool couples;
+    } const cases[] = {
+        {"segment at 30", 0, 30.0f, false}, {"segment at 29.5", 0, 29.5f, true},
+        {"enemy at 30", 1, 30.0f, false},   {"enemy at 29.95", 1, 29.95f, true},
+        {"orb at 15", 2, 15.0f, false},     {"orb at 14.5", 2, 14.5f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetGameState();
+        for (BodySegment& s : playerBody) s = BodySegment{-9000.0f, -9000.0f, 0.0f, 0.0f, 0.0f};
+        LayGrid(64.0f);
+        const float x = 320.0f + c.dx;
+        if (c.what == 0) {
+            playerBody[1] = BodySegment{x, 320.0f, 5.0f, 0.0f, 0.0f};
+        } else if (c.what == 1) {
+            enemies[4].active = 1;
+            enemies[4].kind = EnemyKind::Wanderer;
+            enemies[4].size = 16.0f;
+            enemies[4].x = x;
+            enemies[4].y = 320.0f;
+            enemies[4].vx = 5.0f;
+        } else {
+            lifeOrbs[4] = LifeOrb{1, 1, x, 320.0f, 5.0f, 0.0f, 16.0f};
+        }
+        UpdateGameMesh();
+        EXPECT_EQ(NodeAt(gameMesh, 5, 5).vx != 0.0f, c.couples);
+    }
+}
+
+// An enemy's pressure is the sum over every node in its range, each node seen with
+// the enemy's velocity as the nodes before it left it.
+TEST_F(GameMeshTest, PressureAddsUpOverTheNodesInRange)
+{
+    LayGrid(32.0f);
+    Enemy& e = enemies[7];
+    e.active = 1;
+    e.kind = EnemyKind::Wanderer;
+    e.size = 16.0f;
+    e.x = 176.0f;  // 16 pixels from nodes (5, 5) and (6, 5), the only ones in range
+    e.y = 160.0f;
+    e.vx = 3.0f;
+    e.vy = -1.0f;
+    UpdateGameMesh();
+    float vx = 3.0f, vy = -1.0f, pressure = 0.0f;
+    for (int node = 0; node < 2; ++node) {
+        pressure = sqrtf(vx * vx + vy * vy) * 4.0f / 4.0f + pressure;
+        const float nvx = vx / 20.0f;
+        const float nvy = vy / 20.0f;
+        vx += (nvx - vx) / 50.0f;
+        vy += (nvy - vy) / 50.0f;
+    }
+    EXPECT_EQ(e.meshPressure, pressure);
+    EXPECT_EQ(e.vx, vx);
+}
+
+// The hole of a pulsing CircleBoss: centred 60 pixels from it towards the head,
+// radius 50. Node (12, 10) lies 49.5 pixels beyond the centre: kicked.
+TEST_F(GameMeshTest, TheCircleBossHoleReachesJustInsideFiftyPixelsOfItsCentre)
+{
+    struct {
+        float bossX;
+        bool kicked;
+    } const cases[] = {{658.5f, true}, {657.5f, false}};  // node 49.5 or 50.5 from the centre
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bossX);
+        ResetGameState();
+        for (BodySegment& s : playerBody) s = BodySegment{-9000.0f, -9000.0f, 0.0f, 0.0f, 0.0f};
+        playerBody[0].x = c.bossX + 1000.0f;
+        playerBody[0].y = 640.0f;
+        LayGrid(64.0f);
+        Enemy& e = enemies[0];
+        e.active = 1;
+        e.kind = EnemyKind::CircleBoss;
+        e.pulse = 1;
+        e.size = 16.0f;
+        e.x = c.bossX;
+        e.y = 640.0f;
+        UpdateGameMesh();
+        // Kicked by 20 along +x; otherwise only the spring of its kicked neighbour.
+        EXPECT_EQ(Speed(12, 10) > 15.0f, c.kicked);
+    }
+}
+
+// The SprayBoss's shove is added in double: with these velocities a float sum
+// rounds otherwise.
+TEST_F(GameMeshTest, TheSprayBossShoveIsAddedInDouble)
+{
+    LayGrid(20.0f);
+    NodeAt(gameMesh, 6, 11).vx = -0.1f;
+    NodeAt(gameMesh, 6, 11).vy = 0.02f;
+    enemies[12].active = 1;
+    enemies[12].kind = EnemyKind::SprayBoss;
+    enemies[12].pulse = 1;
+    enemies[12].size = 64.0f;
+    enemies[12].x = 600.0f;
+    enemies[12].y = 450.0f;
+    UpdateGameMesh();
+    const double pushX = 12.0 * std::cos(3.141);
+    const double pushY = 12.0 * std::sin(3.141);
+    const float vx = static_cast<float>(static_cast<double>(-0.1f) + pushX);
+    const float vy = static_cast<float>(static_cast<double>(0.02f) + pushY);
+    ASSERT_NE(vx, -0.1f + static_cast<float>(pushX));
+    ASSERT_NE(vy, 0.02f + static_cast<float>(pushY));
+    ExpectNode(Moved(MeshNode{120.0f, 220.0f, 0.0f, 0.0f}, vx, vy), 6, 11);
+}
+
 // ---------------------------------------------------------------------------
 // The filed step against the literal one.
 

@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -153,6 +154,43 @@ TEST_F(MeshTest, BombCouplingCases)
         EXPECT_EQ(0.0f, bombs[3].vy);
         EXPECT_EQ(300.0f, n.x);  // coupling changes velocities only
     }
+}
+
+// A Lure pulls along the line to it on both axes, a tenth of a pixel a frame.
+TEST_F(MeshTest, ALurePullsAlongTheLineToIt)
+{
+    MeshNode& n = Node(gameMesh, 20, 20);
+    n = {300.0f, 200.0f, 0.0f, 0.0f};
+    bombs[0] = {1, BombKind::Lure, 0, 0, 280.0f, 215.0f, 0.0f, 0.0f};
+    CoupleMeshNode(20, 20);
+    const float a = atan2f(200.0f - 215.0f, 300.0f - 280.0f);
+    float vx = 0.0f - cosf(a) / 10.0f;
+    float vy = 0.0f - sinf(a) / 10.0f;
+    vx += (0.0f - vx) / 15.0f;
+    vy += (0.0f - vy) / 15.0f;
+    EXPECT_EQ(n.vx, vx);
+    EXPECT_EQ(n.vy, vy);
+}
+
+// The spring force subtracts the four neighbours one at a time, left, right, up,
+// down; their sum taken first rounds otherwise on these positions.
+TEST_F(MeshTest, TheSpringForceSubtractsTheNeighboursInTurn)
+{
+    const float nx = 94.76f, left = 100.88f, right = 97.4f, up = 102.08f, down = 102.51f;
+    Node(titleMesh, 9, 10) = {left, 100.0f, 0.0f, 0.0f};
+    Node(titleMesh, 11, 10) = {right, 100.0f, 0.0f, 0.0f};
+    Node(titleMesh, 10, 9) = {100.0f, up, 0.0f, 0.0f};
+    Node(titleMesh, 10, 11) = {100.0f, down, 0.0f, 0.0f};
+    // y: the up and down neighbours carry the x values and the others 100.
+    Node(titleMesh, 10, 9).x = up;
+    Node(titleMesh, 10, 11).x = down;
+    MeshNode& n = Node(titleMesh, 10, 10);
+    n = {nx, 100.0f, 0.0f, 0.0f};
+    const float fx = ((((4.0f * nx - left) - right) - up) - down) / 80.0f;
+    ASSERT_NE(fx, (4.0f * nx - (left + right + up + down)) / 80.0f);
+    StepMeshNode(&titleMesh, 10, 10);
+    EXPECT_EQ(n.x, nx + (0.0f - fx));
+    EXPECT_EQ(n.vx, static_cast<float>(static_cast<double>(0.0f - fx) * 0.95));
 }
 
 TEST_F(MeshTest, BombTakesVelocityBackOnlyAboveOnePixel)

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "ayame/Ayame.h"
 #include "game/audio/Audio.h"
+#include "game/ending/Ending.h"
+#include "game/player/Contacts.h"
+#include "game/player/Pause.h"
 #include "game/play/Play.h"
 #include "game/run/Run.h"
 
@@ -146,6 +150,68 @@ TEST_F(RunTest, AfterTheLastWaveTheMusicStopsAndTheEndingComesInThe501stFrame)
     EXPECT_EQ(wave, 39);
 }
 
+// A stand-in for the playing track: it counts what the game asks of it.
+struct CountingTrack : AyameInstance {
+    int stops = 0;
+    int releases = 0;
+    void SetVolume(float) override {}
+    void PlayLoop() override {}
+    void Stop() override { ++stops; }
+    void Release() override { ++releases; }
+};
+
+// The music stops, and only stops (the track stays the current one), when the
+// last wave is cleared, when a game starts, and on every road back to the title.
+TEST_F(RunTest, TheMusicStopsAtTheLastWaveAtTheStartAndOnEveryReturnToTheTitle)
+{
+    struct {
+        const char* label;
+        void (*act)();
+    } const cases[] = {
+        {"the last wave cleared",
+         [] {
+             scene = Scene::Play;
+             wave = 39;
+             AdvanceWave();
+         }},
+        {"a new game", [] { StartNewGame(); }},
+        {"the game over's end",
+         [] {
+             scene = Scene::Play;
+             playerDead = 1;
+             gameOver = 1;
+             gameOverTimer = 600;
+             UpdatePlayerDeath();
+         }},
+        {"quit from the pause",
+         [] {
+             scene = Scene::Play;
+             paused = 1;
+             pauseCursor = PauseRow::ConfirmYes;
+             input.pair[InputSignal::ActionA] = InputPair{1, 0};
+             UpdatePause();
+         }},
+        {"the ending's end",
+         [] {
+             scene = Scene::Ending;
+             endingStep = 20;
+             endingAlpha = 3;
+             UpdateEnding();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CountingTrack track;
+        currentMusic = &track;
+        c.act();
+        EXPECT_EQ(track.stops, 1);
+        EXPECT_EQ(track.releases, 0);
+        EXPECT_EQ(currentMusic, &track);
+        currentMusic = nullptr;
+        input = InputState{};
+    }
+}
+
 TEST_F(RunTest, OnlyAStrictlyFasterRunIsKept)
 {
     struct {
@@ -196,6 +262,7 @@ TEST_F(RunTest, BestTimesReadWholeWithDefaultsForWhatTheFileLacks)
         {"CR LF lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n36\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 36}},
         {"short", "5\n6\n", {5, 6, 12000, 12000, 12000, 12000, 12000, 12000, 96000}},
         {"a negative time", "5\n-3\n7\n", {5, 12000, 7, 12000, 12000, 12000, 12000, 12000, 96000}},
+        {"a time of 0 is a time", "0\n-1\n0\n", {0, 12000, 0, 12000, 12000, 12000, 12000, 12000, 96000}},
         {"garbage", "fast\n", {12000, 12000, 12000, 12000, 12000, 12000, 12000, 12000, 96000}},
     };
     for (const auto& c : cases) {
