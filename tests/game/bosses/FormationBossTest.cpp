@@ -356,4 +356,104 @@ TEST_F(FormationBossTest, AWaveWithTheBossRowLaysItsLinksFromSlot100)
     EXPECT_EQ(GameRandDraws(), before + 1);
 }
 
+// Both figures whole: the formation point and the home point of every link.
+TEST_F(FormationBossTest, EveryLinkTakesItsRowOfBothFigures)
+{
+    struct Row {
+        float x, y, homeX, homeY;
+    };
+    const Row rows[50] = {
+        {192, 0, 96, 448}, {192, 32, 480, 448}, {192, 64, 96, 416}, {192, 96, 480, 416},
+        {224, 96, 96, 384}, {256, 96, 480, 384}, {288, 96, 96, 352}, {320, 96, 224, 352},
+        {352, 96, 352, 352}, {448, 96, 384, 352}, {480, 96, 416, 352}, {512, 96, 448, 352},
+        {544, 96, 480, 352}, {576, 96, 96, 320}, {608, 96, 224, 320}, {192, 128, 480, 320},
+        {64, 160, 224, 288}, {96, 160, 480, 288}, {128, 160, 224, 256}, {160, 160, 480, 256},
+        {192, 160, 224, 224}, {288, 224, 96, 192}, {320, 224, 128, 192}, {352, 224, 160, 192},
+        {384, 224, 192, 192}, {416, 224, 224, 192}, {448, 224, 256, 192}, {480, 224, 288, 192},
+        {512, 224, 320, 192}, {0, 288, 352, 192}, {32, 288, 224, 160}, {64, 288, 512, 160},
+        {96, 288, 544, 160}, {128, 288, 576, 160}, {160, 288, 608, 160}, {192, 288, 224, 128},
+        {224, 288, 224, 96}, {448, 320, 0, 64}, {480, 320, 32, 64}, {512, 320, 64, 64},
+        {544, 320, 96, 64}, {576, 320, 224, 64}, {608, 320, 320, 64}, {192, 384, 352, 64},
+        {224, 384, 384, 64}, {256, 384, 416, 64}, {288, 384, 448, 64}, {320, 384, 480, 64},
+        {320, 416, 320, 32}, {320, 448, 320, 0}
+    };
+    Boss(1, 50.0f, 60.0f, 0);
+    childCursor = 100;
+    LayOutFormationLinks(1);
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        const Enemy& link = enemies[100 + i];
+        EXPECT_EQ(link.x, rows[i].x);
+        EXPECT_EQ(link.targetX, rows[i].x);
+        EXPECT_EQ(link.y, rows[i].y);
+        EXPECT_EQ(link.targetY, rows[i].y);
+        EXPECT_EQ(link.homeX, rows[i].homeX);
+        EXPECT_EQ(link.homeY, rows[i].homeY);
+    }
+}
+
+// The turn formed in double from the float heading, on headings where a float
+// sum would round otherwise.
+TEST_F(FormationBossTest, TheTurnIsFormedInDoubleBothWays)
+{
+    const double step = 0.010466666666666668;
+    struct {
+        int turnDir;
+        float heading;
+        double sign;
+    } const cases[] = {{0, -0.05f, -1.0}, {1, -0.05f, 1.0}, {0, 0.05f, -1.0}, {5, 0.05f, 1.0}, {0, -0.007f, -1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const float turned = static_cast<float>(static_cast<double>(c.heading) + c.sign * step);
+        ASSERT_NE(turned, c.heading + static_cast<float>(c.sign * step));
+        Enemy& e = Boss(0, 300.0f, 200.0f, 201);
+        e.turnDir = c.turnDir;
+        e.heading = c.heading;
+        SeedGameRand(SeedWithReversal(false));
+        UpdateFormationBoss(0);
+        EXPECT_EQ(e.heading, turned);
+    }
+}
+
+// Below half the pull is added twice, each time rounded to float: not twice the
+// pull added once.
+TEST_F(FormationBossTest, TheLowerPhasesPullIsTwoFloatAdditions)
+{
+    Enemy& e = Boss(0, 300.0f, 200.0f, 201);
+    e.targetX = 400.0f;
+    e.targetY = 230.0f;
+    e.hp = 14999.0f;
+    e.vx = -3.0f;
+    e.vy = -3.0f;
+    SeedGameRand(SeedWithReversal(false));
+    UpdateFormationBoss(0);
+    // Worked out at run time, as the game does (not folded by the compiler).
+    volatile float dy = 30.0f;
+    const float a = atan2f(dy, 100.0f);
+    const float vx = (-3.0f + cosf(a)) + cosf(a);
+    const float vy = (-3.0f + sinf(a)) + sinf(a);
+    ASSERT_NE(vx, -3.0f + 2.0f * cosf(a));
+    ASSERT_NE(vy, -3.0f + 2.0f * sinf(a));
+    EXPECT_EQ(e.vx, vx);
+    EXPECT_EQ(e.vy, vy);
+}
+
+// The link's 0.3 a frame is formed in double, both ways, on velocities where a
+// float sum would round otherwise.
+TEST_F(FormationBossTest, ALinksSteeringIsFormedInDoubleBothWays)
+{
+    const float v = -1.68f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) + 0.3), v + 0.3f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) - 0.3), v - 0.3f);
+    Boss(0, 100.0f, 100.0f, 0);
+    Enemy& link = Link(100, 0, 150.0f, 250.0f);
+    link.targetX = 200.0f;  // to the right
+    link.targetY = 100.0f;  // above
+    link.vx = v;
+    link.vy = v;
+    UpdateFormationLink(100);
+    EXPECT_EQ(link.vx, static_cast<float>(static_cast<double>(v) + 0.3));
+    EXPECT_EQ(link.vy, static_cast<float>(static_cast<double>(v) - 0.3));
+}
+
 }  // namespace

@@ -58,6 +58,10 @@ protected:
         b.y = y;
         return b;
     }
+    static void ClearAllShots()
+    {
+        for (EnemyShot& s : enemyShots) s.active = 0;
+    }
     static int Active(int kind)
     {
         int n = 0;
@@ -374,6 +378,104 @@ TEST_F(GiantBossTest, TwoBossRowsLayOutEightBlobsThatAllMayMerge)
     const float hp = enemies[0].hp;
     ApplyMeshDamage();
     EXPECT_EQ(enemies[0].hp, hp);
+}
+
+// The hold of the spawn point is formed in double, both ways, on velocities
+// where a float sum would round otherwise.
+TEST_F(GiantBossTest, TheHoldIsFormedInDoubleBothWays)
+{
+    const float v = -1.68f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) + 0.3), v + 0.3f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) - 0.3), v - 0.3f);
+    Enemy& e = Boss(0, 320.0f, 240.0f, 101);
+    e.x = 310.0f;  // left of its spot
+    e.y = 250.0f;  // below it
+    e.vx = v;
+    e.vy = v;
+    UpdateGiantBoss(0);
+    EXPECT_EQ(e.vx, static_cast<float>(static_cast<double>(v) + 0.3));
+    EXPECT_EQ(e.vy, static_cast<float>(static_cast<double>(v) - 0.3));
+}
+
+// The spiral's direction: the age times 11 in float, then degrees to radians
+// with 3.14 in double; every even age of two cycles, compared exactly.
+TEST_F(GiantBossTest, TheSpiralsDirectionIsTheAgeTimes11DegreesFormedInDouble)
+{
+    int differsInFloat = 0;
+    for (int age = 102; age <= 900; age += 2) {
+        SCOPED_TRACE(age);
+        ClearAllShots();
+        Enemy& e = Boss(0, 300.5f, 200.25f, age);
+        e.hp = 20000.0f;
+        UpdateGiantBoss(0);
+        const std::vector<EnemyShot> shots = Shots();
+        ASSERT_GE(shots.size(), 1u);
+        volatile float turned = static_cast<float>(age) * 11.0f;
+        const float theta = static_cast<float>(static_cast<double>(turned) * 3.14 / 180.0);
+        differsInFloat += theta != static_cast<float>(age) * 11.0f * 3.14f / 180.0f;
+        EXPECT_EQ(shots[0].heading, theta);
+        EXPECT_EQ(shots[0].x, 300.5f + cosf(theta) * 16.0f);
+        EXPECT_EQ(shots[0].y, 200.25f + sinf(theta) * 16.0f);
+        EXPECT_EQ(shots[0].vy, sinf(theta) * 3.0f);
+    }
+    EXPECT_GT(differsInFloat, 0);  // the ages include ones where float would differ
+}
+
+// Nine tenths is maxHp times 9, then divided by 10, in float: a boss of 3 hit
+// points at most sprays below 2.7000000477 (not below 3 x 0.9f = 2.6999998).
+TEST_F(GiantBossTest, NineTenthsIsTimesNineThenDividedByTen)
+{
+    const float hp = 3.0f * 0.9f;
+    ASSERT_LT(hp, (3.0f * 9.0f) / 10.0f);
+    Enemy& e = Boss(0, 320.0f, 240.0f, 102);
+    e.maxHp = 3.0f;
+    e.hp = hp;
+    UpdateGiantBoss(0);
+    EXPECT_EQ(Shots().size(), 1u);
+}
+
+TEST_F(GiantBossTest, BlobsFindEachOtherUpTo14400SquaredPixelsStrictly)
+{
+    struct {
+        float gap;
+        bool creeps;
+    } const cases[] = {{119.997f, true}, {119.999f, true}, {120.0f, false}, {120.001f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        Enemy& a = Blob(120, 200.0f, 300.0f);
+        Blob(140, 200.0f + c.gap, 300.0f);
+        const float dx = (200.0f + c.gap) - 200.0f;
+        if (c.creeps) {
+            ASSERT_GE(dx * dx, 14399.0f);
+        }
+        UpdateMergeBlob(120);
+        EXPECT_EQ(a.x, c.creeps ? 200.5f : 200.0f);
+    }
+}
+
+// The creep's 0.05 of velocity is formed in double, on velocities where a float
+// sum would round otherwise; both directions, both axes.
+TEST_F(GiantBossTest, TheCreepsVelocityIsFormedInDouble)
+{
+    struct {
+        float bombX, bombY;
+        float v;
+        double dx, dy;  // the signs of the change
+    } const cases[] = {{250.0f, 150.0f, -0.04f, -1.0, -1.0}, {350.0f, 250.0f, 0.04f, 1.0, 1.0},
+                       {250.0f, 250.0f, 0.04f, -1.0, 1.0},   {350.0f, 150.0f, -0.04f, 1.0, -1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bombX);
+        for (Bomb& b : bombs) b.active = 0;
+        Enemy& blob = Blob(100, 300.0f, 200.0f);
+        blob.vx = blob.vy = c.v;
+        BombAt(2, BombKind::Lure, c.bombX, c.bombY);
+        const float vx = static_cast<float>(static_cast<double>(c.v) + c.dx * 0.05);
+        const float vy = static_cast<float>(static_cast<double>(c.v) + c.dy * 0.05);
+        ASSERT_NE(vx, c.v + static_cast<float>(c.dx) * 0.05f);
+        UpdateMergeBlob(100);
+        EXPECT_EQ(blob.vx, vx);
+        EXPECT_EQ(blob.vy, vy);
+    }
 }
 
 }  // namespace

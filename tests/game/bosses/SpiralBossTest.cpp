@@ -299,4 +299,131 @@ TEST_F(SpiralBossTest, AWaveWithTheBossRowPutsItsGuardsOnTheirSpotsAndTheyPullTh
     EXPECT_GT(pulled.node[nearest].vx - gameMesh.node[nearest].vx, 0.1f);
 }
 
+// Every guard's spot exactly: the angle's product rounded to float, the
+// quotient in float (guard 5 is where a float product would stand elsewhere).
+TEST_F(SpiralBossTest, EachGuardsSpotIsWorkedOutExactly)
+{
+    Boss(2, 100.0f, 400.0f, 0);
+    childCursor = 100;
+    LayOutSpiralGuards(2);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        volatile double product = static_cast<double>(i) * 6.28;
+        const float a = static_cast<float>(product) / 6.0f;
+        EXPECT_EQ(enemies[100 + i].x, cosf(a) * 220.0f + 320.0f);
+        EXPECT_EQ(enemies[100 + i].y, sinf(a) * 220.0f + 240.0f);
+        EXPECT_EQ(enemies[100 + i].targetY, sinf(a) * 220.0f + 240.0f);
+    }
+}
+
+// Both rings shot by shot: each direction formed in double and rounded once.
+TEST_F(SpiralBossTest, EveryShotOfBothRingsHasItsDirectionExactly)
+{
+    struct {
+        int age;
+        double offset;
+        float radius;
+    } const rings[] = {{320, 0.0, 16.0f}, {400, 0.5233333333333333, 0.0f}};
+    for (const auto& ring : rings) {
+        SCOPED_TRACE(ring.age);
+        ClearShots();
+        Boss(0, 300.25f, 220.5f, ring.age);
+        UpdateSpiralBoss(0);
+        const std::vector<EnemyShot> shots = Shots();
+        ASSERT_EQ(shots.size(), 50u);
+        for (int k = 0; k < 50; ++k) {
+            SCOPED_TRACE(k);
+            volatile double kk = k;
+            const float h = static_cast<float>(kk * 6.28 / 6.07 + ring.offset);
+            EXPECT_EQ(shots[k].heading, h);
+            EXPECT_EQ(shots[k].x, ring.radius * cosf(h) + 300.25f);
+            EXPECT_EQ(shots[k].y, ring.radius * sinf(h) + 220.5f);
+            EXPECT_EQ(shots[k].vx, cosf(h) * 3.0f);
+        }
+    }
+}
+
+// The spiral's direction at every age of a cycle that fires: the age times 1.2
+// rounded to float, then to radians with 3.1415 in double.
+TEST_F(SpiralBossTest, TheSpiralsDirectionIsFormedInDoubleAtEveryAge)
+{
+    int differsInFloat = 0;
+    for (int age = 851; age < 1600; ++age) {
+        SCOPED_TRACE(age);
+        ClearShots();
+        Boss(0, 320.0f, 240.0f, age).hp = 20000.0f;
+        UpdateSpiralBoss(0);
+        const std::vector<EnemyShot> shots = Shots();
+        ASSERT_EQ(shots.size(), 1u);
+        volatile double a = age;
+        const float s = static_cast<float>(static_cast<double>(static_cast<float>(a * 1.2)) * 3.1415 / 180.0);
+        differsInFloat += s != static_cast<float>(age) * 1.2f * 3.1415f / 180.0f;
+        EXPECT_EQ(shots[0].heading, s);
+        EXPECT_EQ(shots[0].vy, sinf(s) * 5.0f);
+    }
+    EXPECT_GT(differsInFloat, 0);
+}
+
+// The last third's spray: each draw's whole degrees to radians with 3.14 in
+// double, from 16 pixels out; one draw a shot, at even ages only.
+TEST_F(SpiralBossTest, TheSprayTurnsEachDrawIntoWholeDegreesInDouble)
+{
+    const unsigned seed = 5;
+    std::vector<int> draws;
+    SeedGameRand(seed);
+    for (int i = 0; i < 300; ++i) draws.push_back(GameRand());
+    SeedGameRand(seed);
+    int differsInFloat = 0;
+    size_t next = 0;
+    for (int age = 200; age < 800; ++age) {
+        SCOPED_TRACE(age);
+        ClearShots();
+        Boss(0, 310.5f, 230.25f, age).hp = 16666.0f;
+        UpdateSpiralBoss(0);
+        const std::vector<EnemyShot> shots = Shots();
+        if (age % 2 != 0) {
+            EXPECT_TRUE(shots.empty());
+            continue;
+        }
+        ASSERT_EQ(shots.size(), 1u);
+        const float degrees = static_cast<float>(draws[next++] % 360);
+        const float g = static_cast<float>(static_cast<double>(degrees) * 3.14 / 180.0);
+        differsInFloat += g != degrees * 3.14f / 180.0f;
+        EXPECT_EQ(shots[0].heading, g);
+        EXPECT_EQ(shots[0].x, 16.0f * cosf(g) + 310.5f);
+        EXPECT_EQ(shots[0].y, 16.0f * sinf(g) + 230.25f);
+    }
+    EXPECT_EQ(GameRandDraws(), next);
+    EXPECT_GT(differsInFloat, 0);
+}
+
+// The hold of the spots is formed in double, both ways, for the boss and a
+// guard, on velocities where a float sum would round otherwise.
+TEST_F(SpiralBossTest, TheHoldIsFormedInDoubleBothWays)
+{
+    const float v = -1.68f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) + 0.3), v + 0.3f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) - 0.3), v - 0.3f);
+    Enemy& boss = Boss(0, 300.0f, 200.0f, 161);
+    boss.x = 299.0f;
+    boss.y = 201.0f;
+    boss.vx = boss.vy = v;
+    UpdateSpiralBoss(0);
+    EXPECT_EQ(boss.vx, static_cast<float>(static_cast<double>(v) + 0.3));
+    EXPECT_EQ(boss.vy, static_cast<float>(static_cast<double>(v) - 0.3));
+
+    Enemy& guard = enemies[100];
+    guard = Enemy{};
+    guard.active = 1;
+    guard.kind = EnemyKind::SpiralGuard;
+    guard.targetX = 300.0f;
+    guard.targetY = 200.0f;
+    guard.x = 301.0f;
+    guard.y = 199.0f;
+    guard.vx = guard.vy = v;
+    UpdateSpiralGuard(100);
+    EXPECT_EQ(guard.vx, static_cast<float>(static_cast<double>(v) - 0.3));
+    EXPECT_EQ(guard.vy, static_cast<float>(static_cast<double>(v) + 0.3));
+}
+
 }  // namespace

@@ -392,4 +392,63 @@ TEST_F(SprayBossTest, ALoadedBossRowPutsItsThirtyLinksFromSlot100AndTheyActFromT
     EXPECT_NEAR(std::hypot(link.x - link.vx - anchor.x, link.y - link.vy - anchor.y), 30.0f, 1e-3);
 }
 
+// Each steering rate formed in double where the rule says so, both ways, on a
+// start velocity where a float sum would round otherwise. The leader, to the
+// link's right, faces a quarter turn down so that the follow step's nudge on x
+// is too small to move the velocity's last place.
+TEST_F(SprayBossTest, TheLinksSteeringRatesAreFormedInDoubleBothWays)
+{
+    struct {
+        const char* label;
+        int mode, age;
+        float headX;  // the head's y is 400 (below) or 10 (above) as headX is right or left of the link
+        double rate;
+        float v;
+    } const cases[] = {
+        {"chain, gentle, head right and below", 1, 600, 250.0f, 0.1, 0.08f},
+        {"chain, gentle, head left and above", 1, 600, 150.0f, 0.1, 0.08f},
+        {"chain, head right and below", 1, 200, 250.0f, 0.3, -1.68f},
+        {"chain, head left and above", 1, 200, 150.0f, 0.3, -1.68f},
+        {"tail, gentle, head right and below", 2, 600, 250.0f, 0.2, 0.16f},
+        {"tail, gentle, head left and above", 2, 600, 150.0f, 0.2, 0.16f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const double sign = c.headX > 200.0f ? 1.0 : -1.0;
+        HeadAt(c.headX, c.headX > 200.0f ? 400.0f : 10.0f);
+        Enemy& link = Link(110, c.mode, 200.0f, 100.0f, c.age);
+        enemies[108].heading = -1.5707964f;
+        link.vx = link.vy = c.v;
+        UpdateSprayLink(110);
+        volatile float turn = 0.0f + 0.0f - enemies[108].heading;
+        const float nudgeX = cosf(turn) / 5.0f;
+        const float nudgeY = sinf(turn) / 5.0f;
+        const float steered = static_cast<float>(static_cast<double>(c.v) + sign * c.rate);
+        const float inFloat = c.v + static_cast<float>(sign * c.rate);
+        ASSERT_NE((steered - 0.0f) + nudgeX, (inFloat - 0.0f) + nudgeX);
+        EXPECT_EQ(link.vx, (steered - 0.0f) + nudgeX);
+        EXPECT_EQ(link.vy, (steered - 0.0f) + nudgeY);
+    }
+}
+
+TEST_F(SprayBossTest, TheBossHoldIsFormedInDoubleBothWays)
+{
+    const float v = -1.68f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) + 0.3), v + 0.3f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) - 0.3), v - 0.3f);
+    struct {
+        float x, y;
+        double sx, sy;
+    } const cases[] = {{200.0f, 400.0f, 1.0, -1.0}, {400.0f, 200.0f, -1.0, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        Enemy& e = BossInPlay(0, EnemyKind::SprayBoss, c.x, c.y, 101);
+        e.targetX = e.targetY = 300.0f;
+        e.vx = e.vy = v;
+        UpdateSprayBoss(0);
+        EXPECT_EQ(e.vx, static_cast<float>(static_cast<double>(v) + c.sx * 0.3));
+        EXPECT_EQ(e.vy, static_cast<float>(static_cast<double>(v) + c.sy * 0.3));
+    }
+}
+
 }  // namespace

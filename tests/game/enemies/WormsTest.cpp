@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PlayFixture.h"
+#include "game/enemies/Enemies.h"
 #include "game/enemies/Worms.h"
 #include "game/state/GameRandom.h"
 
@@ -138,6 +139,43 @@ TEST_F(WormsTest, KillingTheMiddleMemberSplitsTheWorm)
     EXPECT_FLOAT_EQ(enemies[14].vx, (0.0f - lead.vx / 100.0f) + cosf(0.0f + 0.0f - lead.heading) / 3.0f);
     // Only the two heads drew.
     EXPECT_EQ(GameRandDraws(), 2u);
+}
+
+// Roles within one enemy pass: a member freed in its own turn leaves the one
+// behind it a head in that same pass, and a predecessor that appears in its turn
+// makes the one behind it a segment in that same pass.
+TEST_F(WormsTest, RolesChangeWithinTheEnemyPass)
+{
+    playerBody[0].x = 600.0f;
+    playerBody[0].y = 240.0f;
+    {
+        SCOPED_TRACE("a member dying in the pass");
+        for (int i = 0; i < 5; ++i) Member(10 + i, EnemyKind::ShootingWorm, 300.0f - 24.0f * i, 200.0f);
+        enemies[12].dying = 1;
+        enemies[12].hp = -5.0f;  // crushed by the mesh
+        UpdateEnemies();
+        EXPECT_EQ(enemies[12].active, 0);
+        // 13 leads from this very pass: as a head it only moved by its own
+        // velocity, where a segment would have been put behind 12.
+        EXPECT_EQ(enemies[13].x, (300.0f - 24.0f * 3) + enemies[13].vx);
+        EXPECT_NE(enemies[13].vx, 0.0f);
+    }
+    {
+        SCOPED_TRACE("a predecessor appearing in the pass");
+        for (Enemy& e : enemies) e = Enemy{};
+        Enemy& before = Member(20, EnemyKind::ChasingWorm, 300.0f, 200.0f);
+        before.active = 0;
+        before.pending = 1;
+        before.appearDelay = 5;
+        before.appearTimer = 4;
+        before.age = 0;
+        Member(21, EnemyKind::ChasingWorm, 300.0f, 240.0f);  // 40 below it
+        UpdateEnemies();
+        EXPECT_EQ(enemies[20].active, 1);
+        // A segment: turned towards the one before it (straight up), not along a
+        // chase of the head to its right.
+        EXPECT_EQ(enemies[21].heading, atan2f(-40.0f, 0.0f));
+    }
 }
 
 }  // namespace
