@@ -23,6 +23,7 @@ import concurrent.futures
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -248,6 +249,8 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", OMP_WAIT_POLICY="passive",
                OMP_NUM_THREADS="2")
     env.pop("CI", None)
+    # A sweep stopped from outside still removes its scratch copies.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(3))
     scratch = tempfile.mkdtemp(prefix="vespra-mutants-")
     started = time.time()
     print("mutants: %d faults, %d workers, scratch copies in %s" % (len(mutants), workers, scratch), flush=True)
