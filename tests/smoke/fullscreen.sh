@@ -91,7 +91,7 @@ window_size() {
 }
 
 press() {
-  find_window || fail "the window is gone"
+  wait_for find_window 100 || fail "the window is gone"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   xdotool key "$1"
 }

@@ -73,7 +73,7 @@ find_window() {
 wait_for find_window 600 || fail "no window"
 
 focus() {
-  find_window || fail "the window is gone"
+  wait_for find_window 100 || fail "the window is gone"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 }
 press() {
