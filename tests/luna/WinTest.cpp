@@ -332,8 +332,14 @@ TEST(MessageBoxOnDisplay, ShownByANewProcessWhileThreadsRunAndReturnsWhenDismiss
                 std::vector<char> block(64 + n % 8192);
                 char text[64];
                 std::snprintf(text, sizeof text, "%u %p", n, static_cast<void*>(block.data()));
-                std::lock_guard<std::mutex> hold(shared);
-                block[0] = text[0];
+                {
+                    std::lock_guard<std::mutex> hold(shared);
+                    block[0] = text[0];
+                }
+                // A breath between rounds, as a game's workers wait for their next
+                // frame: fifty threads that never sleep starve the box's own process
+                // on a loaded machine and under the sanitizers.
+                if (n % 16 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
     }
