@@ -3,6 +3,7 @@
 // the GiantBoss's glow, the spawn flash, and which slots draw at all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/enemies/Enemies.h"
@@ -225,6 +226,39 @@ TEST_F(EnemyDrawTest, OnlyEnemiesInPlayOfAKnownKindDrawInSlotOrder)
     EXPECT_EQ(LunaTest::DrawLog()[0].src.left, 0);    // slot 1, the Wanderer
     EXPECT_EQ(LunaTest::DrawLog()[1].src.left, 192);  // slot 3, the Spinner
     EXPECT_EQ(LunaTest::DrawLog()[2].src.left, 256);  // and its flash
+}
+
+// The squash is truncated from sin(age x 3.14 / 20) x 5 in double: ages near
+// a whole step, where another value of the constant would give another k.
+TEST_F(EnemyDrawTest, TheHoppersSquashIsTruncatedFromTheSineWithThreePointOneFour)
+{
+    for (int age : {196, 206, 216, 226, 236, 246, 130, 150}) {
+        SCOPED_TRACE(age);
+        LunaTest::ClearDrawLog();
+        Enemy& e = Place(0, EnemyKind::Hopper, 100.0f, 200.0f, 16.0f);
+        e.age = age;
+        DrawEnemies();
+        volatile double a = age;
+        const int k = static_cast<int>(std::sin(a * 3.14 / 20.0) * 5.0);
+        Expect({{{32, 96, 64, 128}, {84 - k, 184 + k, 116 + k, 216 - k}, 0, 0xFFFFFFFFu}});
+    }
+}
+
+// The tail's half turn is added in whole degrees found with 3.14: headings where
+// another constant would give another degree.
+TEST_F(EnemyDrawTest, ATailsHalfTurnIsCountedInDegreesOf314)
+{
+    for (float heading : {-2.74f, -2.67f, -2.60f, 1.0f}) {
+        SCOPED_TRACE(heading);
+        LunaTest::ClearDrawLog();
+        Enemy& tail = Place(0, EnemyKind::SprayLink, 300.0f, 300.0f, 16.0f);
+        tail.mode = 2;
+        tail.heading = heading;
+        DrawEnemies();
+        volatile float h = heading;
+        const int degrees = static_cast<int>(static_cast<double>(h * 180.0f) / 3.14 + 180.0);
+        Expect({{{160, 160, 192, 192}, {276, 276, 324, 324}, LunaMath::DegToAngle(degrees), 0xFFFFFFFFu}});
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "game/effects/Particles.h"
 #include "game/enemies/Enemies.h"
 #include "game/mesh/MeshDamage.h"
 #include "game/play/Play.h"
@@ -221,6 +223,101 @@ TEST_F(EnemyFrameTest, TheDeathBurstTakesOnlyTheFreeParticleSlots)
     for (const Particle& p : particles) active += p.active;
     EXPECT_EQ(active, 4000);
     EXPECT_EQ(e.active, 0);
+}
+
+// An enemy of a kind without a step, so only the common tail acts on it.
+Enemy& Drifter(int slot, float x, float y, float vx, float vy)
+{
+    Enemy& e = enemies[slot];
+    e = Enemy{};
+    e.active = 1;
+    e.kind = 99;
+    e.age = 300;
+    e.alpha = 255;
+    e.x = x;
+    e.y = y;
+    e.vx = vx;
+    e.vy = vy;
+    return e;
+}
+
+// The drag's products formed in double, on velocities where a float product
+// would round otherwise.
+TEST_F(EnemyFrameTest, TheDragIsAProductInDouble)
+{
+    const float vx = 0.03f, vy = -0.06f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(vx) * 0.98), vx * 0.98f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(vy) * 0.98), vy * 0.98f);
+    Enemy& e = Drifter(7, 300.0f, 200.0f, vx, vy);
+    UpdateEnemies();
+    EXPECT_EQ(e.vx, static_cast<float>(static_cast<double>(vx) * 0.98));
+    EXPECT_EQ(e.vy, static_cast<float>(static_cast<double>(vy) * 0.98));
+    EXPECT_EQ(e.x, 300.0f + e.vx);
+    EXPECT_EQ(e.y, 200.0f + e.vy);
+}
+
+// Each wall on both sides of its edge: on the edge an enemy stays and keeps its
+// velocity, past it it is put on the edge and stopped on that axis.
+TEST_F(EnemyFrameTest, EachWallHoldsOnBothSidesOfItsEdge)
+{
+    struct {
+        const char* label;
+        float x, y;        // before the frame, at rest
+        float xAfter, yAfter;
+    } const cases[] = {
+        {"left edge", 16.0f, 200.0f, 16.0f, 200.0f},     {"past the left edge", 15.5f, 200.0f, 16.0f, 200.0f},
+        {"right edge", 624.0f, 200.0f, 624.0f, 200.0f},  {"past the right edge", 624.5f, 200.0f, 624.0f, 200.0f},
+        {"top edge", 300.0f, 16.0f, 300.0f, 16.0f},      {"past the top edge", 300.0f, 15.5f, 300.0f, 16.0f},
+        {"bottom edge", 300.0f, 464.0f, 300.0f, 464.0f}, {"past the bottom edge", 300.0f, 464.5f, 300.0f, 464.0f},
+        {"inside the right edge", 623.5f, 463.5f, 623.5f, 463.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Enemy& e = Drifter(3, c.x, c.y, 0.0f, 0.0f);
+        UpdateEnemies();
+        EXPECT_EQ(e.x, c.xAfter);
+        EXPECT_EQ(e.y, c.yAfter);
+    }
+    // Moving out: stopped on the axis it crossed only.
+    Enemy& e = Drifter(3, 620.0f, 460.0f, 10.0f, 2.0f);
+    UpdateEnemies();
+    EXPECT_EQ(e.x, 624.0f);
+    EXPECT_EQ(e.vx, 0.0f);
+    EXPECT_EQ(e.y, 460.0f + e.vy);
+    EXPECT_NE(e.vy, 0.0f);
+    Enemy& f = Drifter(3, 20.0f, 20.0f, -1.0f, -10.0f);
+    UpdateEnemies();
+    EXPECT_EQ(f.x, 20.0f + f.vx);
+    EXPECT_EQ(f.y, 16.0f);
+    EXPECT_EQ(f.vy, 0.0f);
+}
+
+// The death burst is the particles' own burst of 100 sparks at speed divisor
+// 100, with the enemy's impulse: spark for spark the same as made directly.
+TEST_F(EnemyFrameTest, TheDeathBurstIsAHundredSparksWithTheEnemysImpulse)
+{
+    Enemy& e = Drifter(9, 250.0f, 180.0f, 0.0f, 0.0f);
+    e.dying = 1;
+    e.meshImpulseX = 1.5f;
+    e.meshImpulseY = -2.25f;
+    SeedGameRand(12);
+    UpdateEnemies();
+    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(e.dying, 0);
+    EXPECT_EQ(e.age, 301);
+    std::vector<Particle> made(particles, particles + kParticleSlots);
+    for (Particle& p : particles) p = Particle{};
+    particleCursor = 0;
+    SeedGameRand(12);
+    SpawnBurst(100, ParticleKind::Spark, 250.0f, 180.0f, 100, 1.5f, -2.25f);
+    for (int i = 0; i < kParticleSlots; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i].active, particles[i].active);
+        EXPECT_EQ(made[i].kind, particles[i].kind);
+        EXPECT_EQ(made[i].x, particles[i].x);
+        EXPECT_EQ(made[i].vx, particles[i].vx);
+        EXPECT_EQ(made[i].vy, particles[i].vy);
+    }
 }
 
 }  // namespace

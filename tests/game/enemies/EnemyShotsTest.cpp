@@ -146,4 +146,76 @@ TEST_F(EnemyShotsTest, ShotPicturesTurnWithTheHeadingAndAMissileGrows)
     });
 }
 
+// Only slots whose index is a multiple of 4 speak: slot 0 does, 1, 2 and 3 do
+// not, slot 8 does.
+TEST_F(EnemyShotsTest, ASpiralShotSpeaksOnlyInASlotThatIsAMultipleOfFour)
+{
+    struct {
+        int slot;
+        bool speaks;
+    } const cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {8, true}, {9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        for (int i = 0; i < kEnemyShotSlots; ++i) {
+            enemyShots[i] = EnemyShot{};
+            enemyShots[i].active = i < c.slot ? 1 : 0;
+            enemyShots[i].kind = -1;  // idle
+            enemyShots[i].x = enemyShots[i].y = 300.0f;
+        }
+        FireShot(ShotKind::Spiral, 300.0f, 300.0f, 1.0f, 5.0f);
+        ASSERT_EQ(enemyShots[c.slot].kind, ShotKind::Spiral);
+        UpdateEnemyShots();
+        EXPECT_EQ(Sounds(), c.speaks ? std::vector<std::string>{"don20"} : std::vector<std::string>{});
+    }
+}
+
+// The field's edges, each strict: on an edge a shot stays; past it, it leaves.
+TEST_F(EnemyShotsTest, AShotLeavesOnlyPastAnEdge)
+{
+    struct {
+        float x, y;
+        bool leaves;
+    } const cases[] = {{8.0f, 200.0f, false},   {7.9f, 200.0f, true},   {632.0f, 200.0f, false},
+                       {632.1f, 200.0f, true},  {300.0f, 8.0f, false},  {300.0f, 7.9f, true},
+                       {300.0f, 472.0f, false}, {300.0f, 472.1f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        for (EnemyShot& s : enemyShots) s = EnemyShot{};
+        FireShot(ShotKind::Plain, c.x, c.y, 0.0f, 0.0f);
+        UpdateEnemyShots();
+        EXPECT_EQ(enemyShots[0].active, c.leaves ? 0 : 1);
+    }
+}
+
+// A Drag shot's slowing is a product in double, on velocities where a float
+// product would round otherwise.
+TEST_F(EnemyShotsTest, ADragShotsSlowingIsAProductInDouble)
+{
+    FireShot(ShotKind::Drag, 300.0f, 200.0f, 0.0f, 0.0f);
+    const float vx = 0.03f, vy = 0.06f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(vx) * 0.98), vx * 0.98f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(vy) * 0.98), vy * 0.98f);
+    enemyShots[0].vx = vx;
+    enemyShots[0].vy = vy;
+    UpdateEnemyShots();
+    EXPECT_EQ(enemyShots[0].vx, static_cast<float>(static_cast<double>(vx) * 0.98));
+    EXPECT_EQ(enemyShots[0].vy, static_cast<float>(static_cast<double>(vy) * 0.98));
+}
+
+// A waiting Missile's picture is as large as its age, up to 60 and no more.
+TEST_F(EnemyShotsTest, AMissilesPictureGrowsToSixtyAndStops)
+{
+    for (int age : {59, 60, 61, 200}) {
+        SCOPED_TRACE(age);
+        for (EnemyShot& s : enemyShots) s = EnemyShot{};
+        FireShot(ShotKind::Missile, 200.0f, 200.0f, 0.0f, 0.0f);
+        enemyShots[0].age = age;
+        TakeDrawLog();
+        DrawEnemyShots();
+        const int h = age < 60 ? age : 60;
+        ExpectPictures(TakeDrawLog(), {{"enemy", {224, 224, 256, 256}, {200 - h, 200 - h, 200 + h, 200 + h},
+                                        LunaMath::DegToAngle(0), 0xFFFFFFFFu, BlendType::Add}});
+    }
+}
+
 }  // namespace

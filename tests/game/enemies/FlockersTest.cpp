@@ -128,4 +128,62 @@ TEST_F(FlockersTest, AShyFlockerFleesTheNearestBombAndTheMeanOfMany)
     }
 }
 
+// A member is a nearest one only below a squared distance of 100000: with one
+// member, the nearest's pull comes on top of the cohesion only then.
+TEST_F(FlockersTest, AMemberCountsAsNearestOnlyBelow100000)
+{
+    struct {
+        float dx, dy;
+        bool nearest;
+    } const cases[] = {{315.0f, 0.0f, true}, {300.0f, 100.0f, false}, {317.0f, 0.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        Enemy& e = Flocker(0, EnemyKind::Flocker, 100.0f, 200.0f);
+        Flocker(1, EnemyKind::Flocker, 100.0f + c.dx, 200.0f + c.dy);
+        UpdateFlocker(0);
+        volatile float mdy = c.dy;
+        const float a = atan2f(mdy, c.dx);
+        float vx = 0.0f + cosf(atan2f(0.0f, 10000.0f - 100.0f)) * 0.25f;
+        vx += cosf(a) * 0.125f;
+        if (c.nearest) vx += cosf(a) * 0.125f;
+        EXPECT_EQ(e.vx, vx);
+    }
+}
+
+// Of two members equally near, the lower slot is the nearest: the flocker keeps
+// away from it.
+TEST_F(FlockersTest, OfTwoEquallyNearMembersTheLowerSlotIsTheNearest)
+{
+    Flocker(1, EnemyKind::Flocker, 280.0f, 200.0f);  // 20 to the left
+    Flocker(2, EnemyKind::Flocker, 300.0f, 180.0f);  // 20 above
+    Enemy& e = Flocker(5, EnemyKind::Flocker, 300.0f, 200.0f);
+    UpdateFlocker(5);
+    // Pushed right, away from slot 1, not down, away from slot 2.
+    EXPECT_GT(e.vx, 0.6f);
+    EXPECT_LT(e.vy, 0.0f);
+}
+
+// The bombs' two terms on both sides of their edges: the mean is fled when
+// count x count x 1024 exceeds the nearest's squared distance (strictly), the
+// nearest when it is closer than 64 pixels (strictly).
+TEST_F(FlockersTest, AShyFlockersBombEdgesAreStrict)
+{
+    struct {
+        float dx;      // the one bomb's distance to the right
+        float away;    // the push on x, in units of 0.25
+    } const cases[] = {{31.9f, 2.0f}, {32.0f, 1.0f}, {63.995f, 1.0f}, {64.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        for (Bomb& b : bombs) b = Bomb{};
+        bombs[3].active = 1;
+        bombs[3].x = 300.0f + c.dx;
+        bombs[3].y = 200.0f;
+        Enemy& e = Flocker(0, EnemyKind::ShyFlocker, 300.0f, 200.0f);
+        UpdateShyFlocker(0);
+        float vx = 0.0f + cosf(atan2f(0.0f, 10000.0f - 300.0f)) * 0.25f;
+        for (int i = 0; i < static_cast<int>(c.away); ++i) vx -= cosf(0.0f) * 0.25f;
+        EXPECT_EQ(e.vx, vx);
+    }
+}
+
 }  // namespace

@@ -113,4 +113,55 @@ TEST_F(ShootersTest, AVolleyTakesOnlyTheSlotsFreeWhenItIsFired)
     for (const EnemyShot& s : enemyShots) EXPECT_EQ(s.active, 1);
 }
 
+// The hold's 0.2 is formed in double, both ways, on velocities where a float sum
+// would round otherwise.
+TEST_F(ShootersTest, TheHoldIsFormedInDoubleBothWays)
+{
+    const float v = 0.16f;
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) + 0.2), v + 0.2f);
+    ASSERT_NE(static_cast<float>(static_cast<double>(v) - 0.2), v - 0.2f);
+    struct {
+        float x, y;
+        double sx, sy;
+    } const cases[] = {{110.0f, 90.0f, -1.0, 1.0}, {90.0f, 110.0f, 1.0, -1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        Enemy& e = Shooter(EnemyKind::CrossShooter, 101);
+        e.x = c.x;
+        e.y = c.y;
+        e.vx = e.vy = v;
+        UpdateCrossShooter(10);
+        EXPECT_EQ(e.vx, static_cast<float>(static_cast<double>(v) + c.sx * 0.2));
+        EXPECT_EQ(e.vy, static_cast<float>(static_cast<double>(v) + c.sy * 0.2));
+    }
+}
+
+// The Sniper fires only past remainder 180; each shot's 0.1 is taken off in
+// double, on an aim where a float difference would round otherwise.
+TEST_F(ShootersTest, TheSnipersShotsComeAfterRemainder180AndTurnBackInDouble)
+{
+    playerBody[0].x = 300.0f;
+    playerBody[0].y = 100.0f;  // level with the Sniper: the aim is 0
+    struct {
+        int age;
+        bool fires;
+    } const cases[] = {{180, false}, {186, true}, {192, true}, {198, true}, {380, false}, {384, true}};
+    int differsInFloat = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        for (EnemyShot& s : enemyShots) s.active = 0;
+        Shooter(EnemyKind::Sniper, c.age);
+        UpdateSniper(10);
+        const std::vector<EnemyShot> shots = Shots();
+        ASSERT_EQ(shots.size(), c.fires ? 1u : 0u);
+        if (!c.fires) continue;
+        volatile float dy = 0.0f;
+        const float sweep = atan2f(dy, 200.0f) + static_cast<float>(c.age % 200 - 180) / 50.0f;
+        const float h = static_cast<float>(static_cast<double>(sweep) - 0.1);
+        differsInFloat += h != sweep - 0.1f;
+        EXPECT_EQ(shots[0].heading, h);
+    }
+    EXPECT_GT(differsInFloat, 0);
+}
+
 }  // namespace

@@ -205,4 +205,42 @@ TEST_F(WanderersTest, TheHoppersNewTargetStaysInsideTheField)
     }
 }
 
+// The Wanderer's turn is formed in double both ways, on a heading where a float
+// sum would round otherwise; it shows in the velocity it adds.
+TEST_F(WanderersTest, TheWanderersTurnIsFormedInDoubleBothWays)
+{
+    const float start = -0.30f;
+    for (int turnDir : {0, 1}) {
+        SCOPED_TRACE(turnDir);
+        const double by = turnDir == 0 ? -0.19625 : 0.19625;
+        volatile float h = start;
+        const float turned = static_cast<float>(static_cast<double>(h) + by);
+        const float inFloat = h + static_cast<float>(by);
+        ASSERT_NE(turned, inFloat);
+        ASSERT_TRUE(cosf(turned) / 6.0f != cosf(inFloat) / 6.0f || sinf(turned) / 6.0f != sinf(inFloat) / 6.0f);
+        Enemy& e = At(0, EnemyKind::Wanderer, 300.0f, 200.0f);
+        e.vx = e.vy = 0.0f;
+        e.heading = start;
+        e.turnDir = turnDir;
+        SeedGameRand(SeedWithFirstDraw(50, 1));
+        UpdateWanderer(0);
+        EXPECT_EQ(e.vx, cosf(turned) / 6.0f);
+        EXPECT_EQ(e.vy, sinf(turned) / 6.0f);
+    }
+}
+
+// The Spinner's turn 3.14 / scale is formed in double from the float scale.
+TEST_F(WanderersTest, TheSpinnersTurnIsFormedInDouble)
+{
+    Enemy& e = At(0, EnemyKind::Spinner, 300.0f, 200.0f);
+    e.age = 500;
+    e.heading = -0.06f;
+    UpdateSpinner(0);
+    volatile float age = 500.0f;
+    const float scale = sinf(age / 1000.0f) * 400.0f;
+    const float turned = static_cast<float>(static_cast<double>(-0.06f) + 3.14 / static_cast<double>(scale));
+    ASSERT_NE(turned, -0.06f + 3.14f / scale);
+    EXPECT_EQ(e.heading, turned);
+}
+
 }  // namespace

@@ -178,4 +178,66 @@ TEST_F(WormsTest, RolesChangeWithinTheEnemyPass)
     }
 }
 
+// The ShootingWorm's head: a toggle makes any value but 1 into 1, and any value
+// but 0 turns like 1.
+TEST_F(WormsTest, TheShootingHeadsTurnWordAndItsToggle)
+{
+    struct {
+        int before;
+        bool toggles;
+        int after;
+    } const cases[] = {{2, true, 1}, {1, true, 0}, {0, true, 1}, {2, false, 2}, {-1, false, -1}, {0, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " " << c.toggles);
+        Enemy& e = Member(0, EnemyKind::ShootingWorm, 300.0f, 200.0f);
+        e.turnDir = c.before;
+        e.heading = 1.0f;
+        for (unsigned seed = 1;; ++seed) {
+            SeedGameRand(seed);
+            if ((GameRand() % 100 == 0) == c.toggles) {
+                SeedGameRand(seed);
+                break;
+            }
+        }
+        UpdateShootingWorm(0);
+        EXPECT_EQ(e.turnDir, c.after);
+        const float turned = static_cast<float>(1.0 + (c.after == 0 ? -0.19625 : 0.19625));
+        EXPECT_EQ(e.vx, cosf(turned) / 6.0f);
+    }
+}
+
+// The CirclingWorm's turn formed in double from the drawn divisor, on a heading
+// where a float sum would round otherwise.
+TEST_F(WormsTest, TheCirclingHeadsTurnIsFormedInDouble)
+{
+    const float start = -0.01f;
+    unsigned seed = 1;
+    int divisor = 0;
+    for (;; ++seed) {
+        SeedGameRand(seed);
+        divisor = GameRand() % 200 + 200;
+        if (static_cast<float>(static_cast<double>(start) + 3.14 / divisor) != start + 3.14f / divisor) break;
+    }
+    Enemy& e = Member(0, EnemyKind::CirclingWorm, 300.0f, 200.0f);
+    e.heading = start;
+    SeedGameRand(seed);
+    UpdateCirclingWorm(0);
+    const float turned = static_cast<float>(static_cast<double>(start) + 3.14 / divisor);
+    EXPECT_EQ(e.vx, cosf(turned) * 0.5f);
+    EXPECT_EQ(e.vy, sinf(turned) * 0.5f);
+}
+
+TEST_F(WormsTest, TheChasingHeadPullsAQuarterTowardsTheHead)
+{
+    playerBody[0].x = 400.0f;
+    playerBody[0].y = 300.0f;
+    Enemy& e = Member(0, EnemyKind::ChasingWorm, 300.0f, 200.0f);
+    e.vx = 0.5f;
+    UpdateChasingWorm(0);
+    volatile float d = 100.0f;
+    const float a = atan2f(d, d);
+    EXPECT_EQ(e.vx, 0.5f + cosf(a) * 0.25f);
+    EXPECT_EQ(e.vy, sinf(a) * 0.25f);
+}
+
 }  // namespace
