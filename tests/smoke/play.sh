@@ -5,8 +5,9 @@
 # title, Esc, exit code 0. Each step waits for what it needs by looking at F12
 # screenshots (the game's own 640x480 picture), never for a fixed time alone:
 #   the menu      the START strip drawn white
-#   the creature  its gold segments (the only gold in play), away from the start
-#                 point once steered
+#   the creature  its gold segments (the only gold in play but for a Blast),
+#                 away from the start point once steered
+#   the Lure      its violet, once X has thrown it
 #   the panel     its heading and the cursor on the row the keys put it on
 # Usage: play.sh <program folder> <screen_probe>
 set -u
@@ -169,10 +170,17 @@ done
 xdotool keyup Down
 echo "steered down: creature about ($at_x, $at_y) in $shot"
 hold Left Up 0.6
+# The Lure's violet shows nowhere in the field before it is thrown.
+violet='b>150,r>100,r>g,b>r'
+[ "$(count $field "$violet")" -lt 40 ] || fail "violet in the field before the Lure ($shot)"
 tap z
 tap x
-moved || true
-echo "steered left and up, a Blast and a Lure thrown: creature about ($at_x, $at_y) in $shot"
+n=0
+until moved; [ "$(count $field "$violet")" -ge 40 ]; do
+  n=$((n + 1)); [ $n -gt 20 ] && fail "no Lure in flight after X ($shot)"
+  sleep 0.1
+done
+echo "steered left and up, a Blast and a Lure thrown: creature about ($at_x, $at_y), the Lure in flight in $shot"
 
 # The pause panel: its heading, the cursor on Resume. A C pressed while the
 # creature was down is lost; then C once more.
