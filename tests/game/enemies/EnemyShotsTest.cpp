@@ -218,4 +218,21 @@ TEST_F(EnemyShotsTest, AMissilesPictureGrowsToSixtyAndStops)
     }
 }
 
+// At its launch a Missile takes the direction to the head and speed 14 on both
+// axes, and moves by it in the same update.
+TEST_F(EnemyShotsTest, AMissileIsLaunchedAtFourteenOnBothAxes)
+{
+    playerBody[0].x = 400.0f;
+    playerBody[0].y = 350.0f;
+    FireShot(ShotKind::Missile, 300.0f, 200.0f, 0.0f, 0.0f);
+    enemyShots[0].age = 60;
+    UpdateEnemyShots();
+    volatile float dy = 150.0f;
+    const float h = atan2f(dy, 100.0f);
+    EXPECT_EQ(enemyShots[0].heading, h);
+    EXPECT_EQ(enemyShots[0].vx, cosf(h) * 14.0f);
+    EXPECT_EQ(enemyShots[0].vy, sinf(h) * 14.0f);
+    EXPECT_EQ(enemyShots[0].y, 200.0f + sinf(h) * 14.0f);
+}
+
 }  // namespace

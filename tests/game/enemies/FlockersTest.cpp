@@ -186,4 +186,25 @@ TEST_F(FlockersTest, AShyFlockersBombEdgesAreStrict)
     }
 }
 
+// Every bomb in use counts for a ShyFlocker, whatever its kind and state: a
+// finished bomb close by is fled like a new one.
+TEST_F(FlockersTest, AShyFlockerFleesAFinishedBombToo)
+{
+    for (int state : {0, 1}) {
+        SCOPED_TRACE(state);
+        for (Bomb& b : bombs) b = Bomb{};
+        bombs[0].active = 1;
+        bombs[0].state = state;
+        bombs[0].kind = BombKind::Lure;
+        bombs[0].x = 320.0f;
+        bombs[0].y = 200.0f;
+        Enemy& e = Flocker(0, EnemyKind::ShyFlocker, 300.0f, 200.0f);
+        UpdateShyFlocker(0);
+        float vx = 0.0f + cosf(atan2f(0.0f, 10000.0f - 300.0f)) * 0.25f;
+        vx -= cosf(0.0f) * 0.25f;
+        vx -= cosf(0.0f) * 0.25f;
+        EXPECT_EQ(e.vx, vx);
+    }
+}
+
 }  // namespace

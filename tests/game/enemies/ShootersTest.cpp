@@ -164,4 +164,19 @@ TEST_F(ShootersTest, TheSnipersShotsComeAfterRemainder180AndTurnBackInDouble)
     EXPECT_GT(differsInFloat, 0);
 }
 
+TEST_F(ShootersTest, TheFansShotsLeaveAtThree)
+{
+    playerBody[0].x = 300.0f;
+    playerBody[0].y = 250.0f;
+    Shooter(EnemyKind::FanShooter, 666);
+    UpdateFanShooter(10);
+    const std::vector<EnemyShot> shots = Shots();
+    ASSERT_EQ(shots.size(), 6u);
+    for (const EnemyShot& s : shots) {
+        EXPECT_EQ(s.x, 100.0f);
+        EXPECT_EQ(s.vx, cosf(s.heading) * 3.0f);
+        EXPECT_EQ(s.vy, sinf(s.heading) * 3.0f);
+    }
+}
+
 }  // namespace

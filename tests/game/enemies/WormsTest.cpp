@@ -240,4 +240,36 @@ TEST_F(WormsTest, TheChasingHeadPullsAQuarterTowardsTheHead)
     EXPECT_EQ(e.vy, sinf(a) * 0.25f);
 }
 
+// A segment off its predecessor on both axes: its heading, its nudge of a third
+// along the mirrored heading and a hundredth of the predecessor's velocity shed,
+// and its place 24 pixels off, each exactly.
+TEST_F(WormsTest, ASegmentsTurnNudgeAndPlaceOnBothAxes)
+{
+    struct {
+        float dx, dy;
+        float pvx, pvy, pheading;
+    } const cases[] = {{-30.0f, 18.0f, 1.5f, -0.75f, 0.4f}, {12.0f, -40.0f, -2.0f, 3.0f, -2.2f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        Enemy& p = Member(7, EnemyKind::ShootingWorm, 200.0f, 220.0f);
+        p.vx = c.pvx;
+        p.vy = c.pvy;
+        p.heading = c.pheading;
+        Enemy& s = Member(8, EnemyKind::ShootingWorm, 200.0f + c.dx, 220.0f + c.dy);
+        s.vx = 0.25f;
+        s.vy = -0.5f;
+        UpdateShootingWorm(8);
+        volatile float vdx = -c.dx;
+        const float dx = vdx, dy = -c.dy;
+        const float d = sqrtf(dx * dx + dy * dy);
+        const float a = atan2f(dy, dx);
+        const float b = a + a - c.pheading;
+        EXPECT_EQ(s.heading, a);
+        EXPECT_EQ(s.vx, (0.25f - c.pvx / 100.0f) + cosf(b) / 3.0f);
+        EXPECT_EQ(s.vy, (-0.5f - c.pvy / 100.0f) + sinf(b) / 3.0f);
+        EXPECT_EQ(s.x, (200.0f + c.dx) + cosf(a) * (d - 24.0f));
+        EXPECT_EQ(s.y, (220.0f + c.dy) + sinf(a) * (d - 24.0f));
+    }
+}
+
 }  // namespace
