@@ -212,6 +212,25 @@ TEST_F(AudioTest, WithMusicOffTheStoppedInstanceStaysCurrent)
                                  }));
 }
 
+// Only a music-off word of exactly 1 silences: any other value plays.
+TEST_F(AudioTest, OnlyAMusicOffOf1Silences)
+{
+    MakeTrackFiles();
+    UseLibrary(Fake("full"));
+    ASSERT_TRUE(BindAudioLibrary());
+    LoadMusicPaths();
+    for (int word : {2, -1, 0}) {
+        SCOPED_TRACE(word);
+        options.musicOff = word;
+        const size_t start = Calls().size();
+        PlayMusic(MusicTrack::Boss);
+        EXPECT_NE(currentMusic, nullptr);
+        int created = 0;
+        for (const std::string& call : CallsSince(start)) created += call.rfind("Create ", 0) == 0;
+        EXPECT_EQ(created, 1);
+    }
+}
+
 TEST_F(AudioTest, NoTrackRestartsTheTrackLastStarted)
 {
     EXPECT_EQ(StageMusicTrack(0), MusicTrack::StageA);

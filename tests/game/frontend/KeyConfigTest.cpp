@@ -57,6 +57,7 @@ TEST_F(KeyConfigTest, ButtonsAreTakenRefusedConfirmedOrCancelled)
          {{3, 1, 0}}, 3, false, "3,1,0,"},
         {"a button pressed during the delay is taken", {{{}, {8}, 1}}, {{8, 5, 6}}, 1, true, "<missing>"},
         {"a held button is taken once", {{{}, {8}, 30}}, {{8, 5, 6}}, 1, true, "<missing>"},
+        {"button 9, the highest, is taken", {{{}, {9}, 1}}, {{9, 5, 6}}, 1, true, "<missing>"},
         {"the highest held button wins", {{{}, {7}, 1}, {{}, {7, 2}, 1}, {{}, {}, 1}, {{}, {2}, 1}},
          {{7, 2, 6}}, 2, true, "<missing>"},
         {"a duplicate is refused and the step stays", {{{}, {3}, 1}, {{}, {}, 1}, {{}, {3}, 1}}, {{3, 5, 6}}, 1,

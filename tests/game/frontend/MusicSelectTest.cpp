@@ -47,6 +47,7 @@ TEST_F(MusicSelectTest, CursorWrapsAndAChoiceCloses)
         {"-5 down gives -1, no ripple", -5, {{Down}}, -1, false, false},
         {"-5 down twice gives 0", -5, {{Down}, {Down}}, 0, true, false},
         {"-5 up gives 0", -5, {{Up}}, 0, true, false},
+        {"-2 down gives 2: four steps on, not one", -2, {{Down}}, 2, true, false},
         {"-5 chosen as it stands", -5, {{ActionA}}, -5, false, true},
         {"no value overflows", INT32_MAX, {{Down}}, 2, true, false},
     };

@@ -8,6 +8,7 @@
 #include "FrontEndSupport.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/OptionsScreen.h"
+#include "game/state/GameRandom.h"
 #include "luna/Luna.h"
 
 namespace {
@@ -217,6 +218,26 @@ TEST_F(OptionsScreenTest, AfterClosingTheMenuRunsAgainFromTheNextFrame)
     UpdateFrontEnd();
     EXPECT_EQ(optionsCursor, OptionsRow::Closed);
     EXPECT_EQ(titlePhase, TitlePhase::Menu);
+}
+
+// A changed value's ripple lives 2000 node visits and the draw below 100 more;
+// the seed is one whose draw tells 100 from 101.
+TEST_F(OptionsScreenTest, AValuesRippleLivesTheDrawBelow100More)
+{
+    unsigned seed = 1;
+    for (;; ++seed) {
+        SeedGameRand(seed);
+        const int r = GameRand();
+        if (r % 100 != r % 101) break;
+    }
+    SeedGameRand(seed);
+    const int r = GameRand();
+    SeedGameRand(seed);
+    optionsCursor = OptionsRow::Music;
+    SetPressed({InputSignal::Right});
+    UpdateOptionsScreen();
+    EXPECT_EQ(titleRipples[0].active, 1);
+    EXPECT_EQ(titleRipples[0].life, 2000 + r % 100);
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ TEST_F(HudTest, TheTopRowShowsTheLastDigitsWithLeadingZeros)
     });
 }
 
+// A negative count shows its digits without the sign.
+TEST_F(HudTest, ANegativeCountShowsItsDigits)
+{
+    lives = -7;
+    DrawHud();
+    const std::vector<LunaTest::DrawRecord> log = TakeDrawLog();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[1].src.left, Digit(7).left);
+    EXPECT_EQ(log[2].src.left, Digit(0).left);
+}
+
 TEST_F(HudTest, BossBarsGrowInAndShowTheHealthLeftBrighter)
 {
     struct {
@@ -80,7 +91,9 @@ TEST_F(HudTest, TheStagePlateFadesOverTheStagesFirst256Frames)
         int frames;
         uint32_t argb;
         bool drawn;
-    } const cases[] = {{0, 0x00FFFFFFu, true}, {128, 0xFEFFFFFFu, true}, {255, 0x03FFFFFFu, true}, {256, 0, false}};
+    } const cases[] = {{0, 0x00FFFFFFu, true},   {128, 0xFEFFFFFFu, true}, {255, 0x03FFFFFFu, true},
+                       {256, 0, false},          // with 3.14 for half a turn, as the sine's argument:
+                       {200, 0xA2FFFFFFu, true}, {230, 0x50FFFFFFu, true}};
     stage = 3;
     scene = Scene::Play;
     for (const auto& c : cases) {

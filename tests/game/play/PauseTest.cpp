@@ -117,6 +117,27 @@ TEST_F(PauseTest, QuittingFreesEveryShotAndKeepsTheRestOfTheRun)
     EXPECT_EQ(ReadFile("data/time.vsx"), "unchanged");
 }
 
+// The box at its full half-height of 220 is 600 wide; a negative time shows its
+// digits without the sign.
+TEST_F(PauseTest, TheFullBoxAndANegativeTime)
+{
+    pausePanelSize = 220;
+    pausePanelAlpha = 255;
+    for (int32_t& t : bestTimes) t = 0;
+    bestTimes[0] = -5;
+    DrawPausePanel();
+    const std::vector<LunaTest::DrawRecord> log = TakeDrawLog();
+    ASSERT_GT(log.size(), 9u);
+    EXPECT_EQ(log[0].dst.left, 20);
+    EXPECT_EQ(log[0].dst.right, 620);
+    EXPECT_EQ(log[0].dst.top, 20);
+    EXPECT_EQ(log[0].dst.bottom, 460);
+    // Row 0 of the best times: the point, then the tenths digit, 5.
+    EXPECT_EQ(log[7].src.left, 352);
+    EXPECT_EQ(log[7].src.top, 16);
+    EXPECT_EQ(log[8].src.left, 352 + 16 * 5);
+}
+
 TEST_F(PauseTest, ThePanelsPictures)
 {
     pausePanelSize = 110;

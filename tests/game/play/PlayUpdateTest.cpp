@@ -2,6 +2,7 @@
 // gate, the pause entry, the pause panel's shrink and the spawn counter.
 #include <gtest/gtest.h>
 
+#include "game/mesh/Mesh.h"
 #include "game/play/Play.h"
 #include "game/state/GameState.h"
 
@@ -26,6 +27,25 @@ protected:
 
     void PressC(int before) { input.pair[InputSignal::ActionC] = InputPair{1, before}; }
 };
+
+// The mesh step comes before the mesh damage: an enemy crushed against the mesh is
+// hurt in the same frame, by the pressure of that frame.
+TEST_F(PlayUpdateTest, TheMeshHurtsInTheFrameItIsPushed)
+{
+    ResetMesh();
+    Enemy& e = enemies[5];
+    e.active = 1;
+    e.kind = EnemyKind::Wanderer;
+    e.age = 5;  // too young to act
+    e.size = 16.0f;
+    e.x = 320.0f;
+    e.y = 240.0f;
+    e.vx = 60.0f;
+    e.hp = e.maxHp = 100000.0f;
+    UpdatePlay();
+    EXPECT_GT(e.meshPressure, 100.0f);
+    EXPECT_EQ(e.hp, 100000.0f - e.meshPressure);
+}
 
 TEST_F(PlayUpdateTest, WhilePausedNothingElseOfPlayRuns)
 {
