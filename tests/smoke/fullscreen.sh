@@ -4,7 +4,8 @@
 # must fill the largest 4:3 rectangle of the screen with black bars left and right,
 # whether or not a window manager runs, and F1 must bring the 640x480 window back.
 # Without a window manager the game covers the desktop with its window itself.
-# Usage: fullscreen.sh <program folder> <screen_probe> none|openbox
+# A window manager that was killed leaves its announcement behind; that counts as
+# none. Usage: fullscreen.sh <program folder> <screen_probe> none|openbox|openbox-killed
 set -u
 program_dir=$1
 probe=$2
@@ -16,8 +17,8 @@ for tool in Xvfb xdotool xwd; do
     exit 77
   fi
 done
-if [ "$manager" != none ] && ! command -v "$manager" >/dev/null 2>&1; then
-  echo "SKIPPED: $manager is not installed (tools/setup.sh installs it)"
+if [ "$manager" != none ] && ! command -v openbox >/dev/null 2>&1; then
+  echo "SKIPPED: openbox is not installed (tools/setup.sh installs it)"
   exit 77
 fi
 
@@ -52,7 +53,9 @@ cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
 folder="$work/VESPRA"
 mkdir -p "$folder/data" "$folder/ss"
 
-Xvfb -displayfd 5 -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+# Without -noreset the server would forget everything once its last client left,
+# a killed window manager's announcement too.
+Xvfb -displayfd 5 -noreset -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
@@ -60,12 +63,20 @@ export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-if [ "$manager" = openbox ]; then
+if [ "$manager" = openbox ] || [ "$manager" = openbox-killed ]; then
   # Ready once it has run its start-up command.
   openbox --sm-disable --startup "touch $work/manager-ready" >"$work/manager.log" 2>&1 &
   manager_pid=$!
   wait_for '[ -e "$work/manager-ready" ]' 300 || fail "openbox did not start: $(cat "$work/manager.log")"
   echo "window manager: openbox"
+  if [ "$manager" = openbox-killed ]; then
+    # Killed, it leaves its announcement on the root window, naming a window that
+    # is gone: no window manager runs.
+    kill -9 "$manager_pid"
+    wait "$manager_pid" 2>/dev/null
+    manager_pid=""
+    echo "window manager killed"
+  fi
 elif [ "$manager" != none ]; then
   fail "unknown window manager $manager"
 else
