@@ -18,8 +18,11 @@ done
 work=$(mktemp -d /tmp/vespra-smoke-XXXXXX)
 xvfb_pid=""
 game_pid=""
+box_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  # A box left behind by a fault goes with its process group.
+  [ -n "$box_pid" ] && kill -9 -- "-$box_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -145,7 +148,6 @@ start_game() {
 }
 start_game
 press F8
-box_pid=""
 find_box() {
   for c in $(pgrep -P "$game_pid"); do
     if tr '\0' '\n' < "/proc/$c/environ" 2>/dev/null | grep -q "^LUNA_MESSAGE_BOX=$game_pid\$"; then
@@ -166,6 +168,7 @@ game_pid=""
 # The box process made a process group of its own; all of it must end.
 wait_for '[ -z "$(pgrep -g "$box_pid")" ]' 100 || fail "the box outlived the killed program: $(pgrep -a -g "$box_pid")"
 echo "killed with the box up: no process left behind"
+box_pid=""
 start_game
 press Escape
 wait_for '! kill -0 "$game_pid" 2>/dev/null' 100 || fail "Esc did not end the program"
