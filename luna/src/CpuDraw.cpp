@@ -38,13 +38,19 @@ struct DrawCommand {
     int blend;
 };
 
-// The rows a draw may touch, kept apart from the draws: each strip reads them all.
+// The rows a draw may touch.
 struct DrawRows {
     int first, last;
 };
 
 std::vector<DrawCommand> draws;
 std::vector<DrawRows> drawRows;
+// With several threads, per strip the draws that touch it, in call order; the
+// strips of `listedStrips` strips over `listedHeight` rows.
+std::vector<std::vector<uint32_t>> stripDraws;
+std::vector<int> stripOfRow;   // the strip each row of the buffer is in
+int listedStrips = 0;
+int listedHeight = 0;
 bool clearPending = false;
 uint32_t clearColour = 0;
 int64_t pendingWork = 0;
@@ -80,37 +86,40 @@ bool stopping = false;
 void DropPending() {
     draws.clear();
     drawRows.clear();
+    for (std::vector<uint32_t>& list : stripDraws) list.clear();
     clearPending = false;
     pendingWork = 0;
 }
 
-// Rows first..last of the frame: the clear, then every draw touching them in call order.
-void FillRows(int first, int last) {
-    if (clearPending) {
-        std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
-                  clearColour);
-    }
-    const size_t count = draws.size();
-    for (size_t i = 0; i < count; ++i) {
-        const DrawRows rows = drawRows[i];
-        if (rows.last < first || rows.first > last) continue;
-        const DrawCommand& d = draws[i];
-        LunaInternal::QuadSetup q;
-        if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
-            LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
-    }
+// The rows of strip `part` of `parts` over `height` rows.
+int StripFirst(int part, int parts, int height) {
+    return int(int64_t(height) * part / parts);
 }
 
-// The rows of strip `part` of `parts` over `height` rows.
 void StripRows(int part, int parts, int height, int& first, int& last) {
-    first = int(int64_t(height) * part / parts);
-    last = int(int64_t(height) * (part + 1) / parts) - 1;
+    first = StripFirst(part, parts, height);
+    last = StripFirst(part + 1, parts, height) - 1;
+}
+
+void ListDraw(uint32_t index, DrawRows rows) {
+    int from = stripOfRow[size_t(rows.first)], to = stripOfRow[size_t(rows.last)];
+    for (int part = from; part <= to; ++part) stripDraws[size_t(part)].push_back(index);
 }
 
 void FillStrip(int part) {
     int first, last;
     StripRows(part, frameStrips, frameHeight, first, last);
-    if (first <= last) FillRows(first, last);
+    if (first > last) return;
+    if (clearPending) {
+        std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
+                  clearColour);
+    }
+    for (uint32_t index : stripDraws[size_t(part)]) {
+        const DrawCommand& d = draws[index];
+        LunaInternal::QuadSetup q;
+        if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
+            LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
+    }
 }
 
 // The whole frame on the calling thread: each draw set up once and filled over
@@ -166,7 +175,8 @@ struct JoinAtExit {
 
 int ThreadCount() {
     if (threadSetting > 0) return std::min(threadSetting, kMostThreads);
-    int cores = int(std::thread::hardware_concurrency());
+    // Asked once: the answer is read from the system's files.
+    static const int cores = int(std::thread::hardware_concurrency());
     return std::max(1, std::min(cores, kMaxThreads));
 }
 
@@ -244,6 +254,22 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
     float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
     float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
     pendingWork += int64_t(std::min(float(width), std::max(1.0f, maxX - minX + 1.0f))) * (last - first + 1);
+    int strips = ThreadCount();
+    if (strips <= 1) return;
+    if (listedStrips != strips || listedHeight != height) {
+        // Other strips than the draws so far were listed for: all listed again.
+        stripDraws.assign(size_t(strips), {});
+        listedStrips = strips;
+        listedHeight = height;
+        stripOfRow.assign(size_t(height), 0);
+        for (int part = 0; part < strips; ++part) {
+            int top, bottom;
+            StripRows(part, strips, height, top, bottom);
+            for (int row = top; row <= bottom; ++row) stripOfRow[size_t(row)] = part;
+        }
+        for (size_t i = 0; i + 1 < draws.size(); ++i) ListDraw(uint32_t(i), drawRows[i]);
+    }
+    ListDraw(uint32_t(draws.size() - 1), drawRows.back());
 }
 
 void CpuFlush() {
@@ -256,7 +282,7 @@ void CpuFlush() {
     frameWidth = BufferWidth();
     frameHeight = BufferHeight();
     int threads = ThreadCount();
-    if (threads <= 1 || pendingWork < kThreadedWork) {
+    if (threads <= 1 || pendingWork < kThreadedWork || listedStrips != threads || listedHeight != frameHeight) {
         FillInCallOrder();
     } else {
         frameStrips = threads;
