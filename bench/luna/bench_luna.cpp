@@ -25,7 +25,7 @@ namespace {
 
 using FrameScenes::SceneDraw;
 
-enum class Path { Bands, OneThread, Direct, Gpu, Threads };
+enum class Path { Bands, OneThread, FourWide, Direct, Gpu, Threads };
 enum class Scene { Worst, Title };
 
 std::string archivePath;
@@ -80,7 +80,8 @@ void BM_Frame(benchmark::State& state, Scene scene, Path path, bool fullScreen =
         state.SkipWithError("no such path here");
         return;
     }
-    if (path == Path::OneThread) LunaTest::SetDrawThreads(1);
+    if (path == Path::OneThread || path == Path::FourWide) LunaTest::SetDrawThreads(1);
+    if (path == Path::FourWide) LunaTest::SetWideSpanFill(false);
     if (path == Path::Threads) LunaTest::SetDrawThreads(int(state.range(0)));
     if (path == Path::Direct) LunaTest::SetDirectSpanFiller(true);
     LTEXTURE textures[FrameScenes::kTextures];
@@ -129,6 +130,10 @@ BENCHMARK_CAPTURE(BM_Frame, worst_cpu_bands, Scene::Worst, Path::Bands)->Unit(be
 BENCHMARK_CAPTURE(BM_Frame, worst_cpu_one_thread, Scene::Worst, Path::OneThread)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// One thread, four pixels a step where the processor could take eight (AVX2).
+BENCHMARK_CAPTURE(BM_Frame, worst_cpu_one_thread_four_wide, Scene::Worst, Path::FourWide)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, worst_cpu_direct_filler, Scene::Worst, Path::Direct)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -143,6 +148,10 @@ BENCHMARK_CAPTURE(BM_Frame, title_cpu_direct_filler, Scene::Title, Path::Direct)
 BENCHMARK_CAPTURE(BM_Frame, title_gpu, Scene::Title, Path::Gpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Full screen: Present scales the frame into the whole display.
 BENCHMARK_CAPTURE(BM_Frame, title_cpu_bands_full_screen, Scene::Title, Path::Bands, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// On one thread the window's scaled copy is made by the calling thread: its cost alone.
+BENCHMARK_CAPTURE(BM_Frame, title_cpu_one_thread_full_screen, Scene::Title, Path::OneThread, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Frame, title_gpu_full_screen, Scene::Title, Path::Gpu, true)

@@ -310,6 +310,7 @@ void StopCpuDrawing() {
     StopWorkers();
     directFiller = false;
     threadSetting = 0;
+    AllowWideFill(true);
 }
 
 }  // namespace LunaInternal
@@ -329,6 +330,15 @@ void CopyFrameToWindow(const uint32_t* frame, int frameWidth, int frameHeight, u
     threadSetting = std::max(threads, 1);
     if (!LunaInternal::CpuShowOnWorkers(frame, copy)) LunaInternal::CopyRowsToWindow(copy, frame, 0, windowHeight - 1);
     threadSetting = saved;
+}
+
+void SetWideSpanFill(bool on) {
+    LunaInternal::CpuFlush();
+    LunaInternal::AllowWideFill(on);
+}
+
+bool WideSpanFillAvailable() {
+    return LunaInternal::WideFillAvailable();
 }
 
 void SetDirectSpanFiller(bool on) {

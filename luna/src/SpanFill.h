@@ -26,7 +26,7 @@ struct QuadSetup {
     int pitch, tw, th;
     bool lanes;                  // texel addresses may be worked out four at a time
     uint32_t argb;
-    void (*fill)(const QuadSetup& q, uint32_t* pixels, int width, int first, int last);
+    void (*fill)(const QuadSetup& q, uint32_t* pixels, int width, int first, int last);   // a QuadFill
 };
 
 // The rows of a buffer `height` rows high that a quad with these corners may
@@ -36,6 +36,17 @@ bool QuadRows(const float ys[4], int height, int& first, int& last);
 // False when the quad covers no pixel of the width x height buffer.
 bool SetUpQuad(QuadSetup& q, const SDL_Surface* picture, const float xs[4], const float ys[4], const float us[4],
                const float vs[4], uint32_t argb, int blend, int width, int height);
+
+using QuadFill = void (*)(const QuadSetup& q, uint32_t* pixels, int width, int first, int last);
+
+// The eight-pixel filler of a blend (LUNA_BLEND_*), tint (SpanKernels.h's Tint) and
+// axis (SpanFillWide.cpp); to be used only where the processor has AVX2.
+QuadFill WideFill(int blend, int tint, bool axis);
+
+// Whether SetUpQuad picks the eight-pixel fillers where the processor has them
+// (on unless a test turns it off); whether the processor has them.
+void AllowWideFill(bool on);
+bool WideFillAvailable();
 
 // Fills the quad's pixels on rows first..last of the buffer.
 inline void FillQuadRows(const QuadSetup& q, uint32_t* pixels, int width, int first, int last) {

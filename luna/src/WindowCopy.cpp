@@ -55,14 +55,13 @@ void MixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int w, int n) 
     }
 }
 
-// One pixel mixed from line[at] and line[at + 1], weight w of the second, as 16-bit lanes in the low half.
-inline __m128i MixPair(const uint32_t* line, int at, int w, int last) {
-    const __m128i zero = _mm_setzero_si128();
+// One pixel mixed from line[at] and line[at + 1] by the column's multipliers, as
+// 16-bit lanes in the low half.
+inline __m128i MixPair(const uint32_t* line, int at, const uint16_t* lanes, int last) {
     __m128i pair = at < last ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + at))
                              : _mm_cvtsi32_si128(int(line[at]));
-    __m128i lanes = _mm_unpacklo_epi8(pair, zero);
-    __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - w)), _mm_set1_epi16(short(w)));
-    __m128i m = _mm_mullo_epi16(lanes, weights);
+    __m128i m = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, _mm_setzero_si128()),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)));
     return _mm_add_epi16(m, _mm_srli_si128(m, 8));
 }
 
@@ -70,16 +69,16 @@ inline __m128i MixPair(const uint32_t* line, int at, int w, int last) {
 void MixColumns(uint32_t* out, const uint32_t* line, const LunaInternal::WindowCopy& copy) {
     const int n = copy.dst.w, last = copy.frameWidth - 1;
     const int* at = copy.columns.data();
-    const int* w = copy.columnWeights.data();
+    const uint16_t* lanes = copy.columnLanes.data();
     const __m128i half = _mm_set1_epi16(128);
     int x = 0;
     for (; x + 2 <= n; x += 2) {
-        __m128i p0 = MixPair(line, at[x], w[x], last), p1 = MixPair(line, at[x + 1], w[x + 1], last);
+        __m128i p0 = MixPair(line, at[x], lanes + 8 * x, last), p1 = MixPair(line, at[x + 1], lanes + 8 * x + 8, last);
         __m128i both = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p0, p1), half), 8);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(both, both));
     }
     for (; x < n; ++x) {
-        __m128i p = _mm_srli_epi16(_mm_add_epi16(MixPair(line, at[x], w[x], last), half), 8);
+        __m128i p = _mm_srli_epi16(_mm_add_epi16(MixPair(line, at[x], lanes + 8 * x, last), half), 8);
         out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
     }
 }
@@ -112,6 +111,10 @@ void SetUpWindowCopy(WindowCopy& copy, int frameWidth, int frameHeight, uint32_t
     copy.dst = FramePlace(frameWidth, frameHeight, windowWidth, windowHeight);
     Taps(frameWidth, copy.dst.w, copy.columns, copy.columnWeights);
     Taps(frameHeight, copy.dst.h, copy.rows, copy.rowWeights);
+    copy.columnLanes.resize(copy.columnWeights.size() * 8);
+    for (size_t i = 0; i < copy.columnWeights.size(); ++i)
+        for (size_t lane = 0; lane < 8; ++lane)
+            copy.columnLanes[i * 8 + lane] = uint16_t(lane < 4 ? 256 - copy.columnWeights[i] : copy.columnWeights[i]);
 }
 
 void CopyRowsToWindow(const WindowCopy& copy, const uint32_t* frame, int first, int last) {

@@ -21,6 +21,9 @@ struct WindowCopy {
     // and the weight of the next one in 256ths.
     std::vector<int> columns, rows;
     std::vector<int> columnWeights, rowWeights;
+    // Per column, (256 - w) in four 16-bit lanes and w in four: the multipliers of
+    // the two frame pixels it mixes.
+    std::vector<uint16_t> columnLanes;
 };
 
 // The frame's place in a window of that size: the largest rectangle of the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -54,7 +55,18 @@ TEST_F(CpuDrawTest, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
             for (size_t i = 0; i < one.size(); ++i) differing += banded[i] != one[i] ? 1 : 0;
             EXPECT_EQ(differing, 0) << scene.size() << " draws on " << threads << " threads";
         }
+        // Four pixels a step where the processor could take eight: the same frame.
+        LunaTest::SetWideSpanFill(false);
+        for (int threads : {1, 8}) {
+            LunaTest::SetDrawThreads(threads);
+            std::vector<uint32_t> narrow = Frame(scene, textures);
+            int differing = 0;
+            for (size_t i = 0; i < one.size(); ++i) differing += narrow[i] != one[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << scene.size() << " draws, four pixels a step, on " << threads << " threads";
+        }
+        LunaTest::SetWideSpanFill(true);
     }
+    if (!LunaTest::WideSpanFillAvailable()) std::printf("(this processor has no eight-pixel spans to compare)\n");
 }
 
 // Whole texels on whole pixels: the four-pixel blends, the short ends of spans and
@@ -151,6 +163,9 @@ TEST_F(CpuDrawTest, ExtremeRectanglesDrawTheSameOnAnyNumberOfThreads) {
     std::vector<uint32_t> one = draw();
     LunaTest::SetDrawThreads(6);
     EXPECT_TRUE(draw() == one);
+    LunaTest::SetWideSpanFill(false);
+    EXPECT_TRUE(draw() == one) << "four pixels a step";
+    LunaTest::SetWideSpanFill(true);
 }
 
 // Text is drawn at once, from a surface of its own: the draws before it lie under it.

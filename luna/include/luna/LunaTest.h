@@ -87,6 +87,10 @@ int DisplayOffersDirectRendering();
 // thread, by the earlier span filler, for comparison. Both hold until Finalize.
 void SetDrawThreads(int threads);
 void SetDirectSpanFiller(bool on);
+// Off: the spans are filled four pixels a step even where the processor could take
+// eight (AVX2). Holds until Finalize. Available: the processor has the eight.
+void SetWideSpanFill(bool on);
+bool WideSpanFillAvailable();
 // The CPU path's copy of a frame into a window's pixels as Present makes it (the
 // frame scaled into the largest rectangle of its shape, black around it): frame
 // and window as 0x..RRGGBB rows, each as wide as it is, on `threads` threads (the
