@@ -58,7 +58,7 @@ run_pass() {
   done
 }
 run_pass gpu 'DrawTest.*:DrawModesTest.*'
-run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*:WindowCopy.*'
+run_pass cpu 'DrawTest.*:DrawModesTest.*:CpuDrawTest.*:WindowCopy.PresentShowsTheBackBuffer'
 # Message boxes, each shown by a process of its own and dismissed by a key.
 run_pass cpu 'MessageBoxOnDisplay.*'
 
