@@ -186,6 +186,37 @@ TEST_F(LoopTest, WithoutAScreenshotFolderTheNumberStillAdvances)
     EXPECT_FALSE(folder.Exists("ss"));
 }
 
+// A scene that hands over to the next one has the next one's first update in the
+// same iteration: Start on the title runs the play update at once (here it finds
+// no wave file and says so), and a finished run its first ending frame.
+TEST_F(LoopTest, TheNextSceneIsUpdatedInTheIterationThatStartsIt)
+{
+    Start("1,0,0,0,0,");
+    scene = Scene::Play;
+    wave = 39;
+    finalWaveCleared = 1;
+    clearTimer = 500;
+    RunFrame();
+    EXPECT_EQ(scene, Scene::Ending);
+    EXPECT_EQ(endingAlpha, 4);
+
+    ResetGameState();
+    if (opened) Luna::Finalize();
+    opened = false;
+    boxes.clear();
+    Start("1,0,0,0,0,");
+    scene = Scene::FrontEnd;
+    titlePhase = TitlePhase::Menu;
+    frontEndFrames = 1000;
+    titleCursor = TitleMenuItem::Start;
+    LunaTest::SetKey(DIK_Z, true);
+    RunFrame();
+    LunaTest::SetKey(DIK_Z, false);
+    // The play update of this same iteration read the missing wave and went back.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("stage_sta0.vsx"), std::string::npos) << boxes[0];
+}
+
 TEST_F(LoopTest, FunctionKeysStepAndSaveTheOptions)
 {
     Start(nullptr);

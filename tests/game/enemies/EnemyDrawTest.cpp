@@ -261,4 +261,18 @@ TEST_F(EnemyDrawTest, ATailsHalfTurnIsCountedInDegreesOf314)
     }
 }
 
+// The glow's phase is the age over 20 in double: past 2 to the 24th a float age
+// would already have lost its last digit.
+TEST_F(EnemyDrawTest, TheGlowsPhaseIsTheAgeOver20InDouble)
+{
+    const int age = 16777217;
+    const float level = sinf(static_cast<float>(static_cast<double>(age) / 20.0)) * 128.0f + 128.0f;
+    ASSERT_NE(static_cast<int>(level), static_cast<int>(sinf(static_cast<float>(age) / 20.0f) * 128.0f + 128.0f));
+    Enemy& e = Place(0, EnemyKind::GiantBoss, 320.0f, 240.0f, 192.0f);
+    e.age = age;
+    DrawEnemies();
+    ASSERT_EQ(LunaTest::DrawLogCount(), 2);
+    EXPECT_EQ(LunaTest::DrawLog()[1].argb, static_cast<uint32_t>(static_cast<int>(level)) << 24 | 0xFFFFFFu);
+}
+
 }  // namespace

@@ -93,6 +93,7 @@ TEST_F(EnemyEdgesTest, TheEnemyFrameSlowsInDoubleAndHoldsOnlyBeyondEachWall)
         EXPECT_EQ(e.x, c.endX);
         EXPECT_EQ(e.y, c.endY);
         EXPECT_EQ(e.vx, Slowed(c.vx));
+        EXPECT_EQ(e.vy, Slowed(c.vy));
     }
 }
 

@@ -97,6 +97,26 @@ TEST_F(KeyConfigTest, ButtonsAreTakenRefusedConfirmedOrCancelled)
     }
 }
 
+// A pad button held with another value than in the last frame counts as a new
+// press; the same value held on does not.
+TEST_F(KeyConfigTest, AButtonHeldDifferentlyIsANewPress)
+{
+    struct {
+        int now, before;
+        bool taken;
+    } const cases[] = {{1, 0, true}, {2, 1, true}, {1, 1, false}, {2, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now * 10 + c.before);
+        SetUp();
+        keyConfigDelay = 0;
+        input = InputState{};
+        input.pair[InputSignal::PadButton0 + 3] = InputPair{c.now, c.before};
+        UpdateKeyConfig();
+        EXPECT_EQ(keyConfigStep, c.taken ? 1 : 0);
+        EXPECT_EQ(keyMap.button[0], c.taken ? 3 : 4);
+    }
+}
+
 TEST_F(KeyConfigTest, TheButtonThatOpenedTheScreenMustBeReleasedFirst)
 {
     // Button 0 is action A: pressing it on the options screen's row 6 opens the
