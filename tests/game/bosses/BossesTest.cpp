@@ -603,4 +603,31 @@ TEST_F(BossesTest, TheArmLinksStartOnTheBossWithTwoDrawsALinkXFirst)
     }
 }
 
+// In one enemy pass the boss moves first and each link is placed against its
+// leader as already moved: the chain moves as one.
+TEST_F(BossesTest, InOnePassEachSnakeLinkIsPlacedAgainstItsLeaderOfThisFrame)
+{
+    Enemy& boss = Boss(0, EnemyKind::SnakeBoss, 300.0f, 200.0f);
+    boss.vx = 3.0f;
+    boss.vy = 1.0f;
+    boss.turnDir = 2;
+    for (int i = 0; i < 3; ++i) {
+        Enemy& link = InPlay(100 + i, EnemyKind::SnakeLink, 270.0f - 30.0f * i, 200.0f, 5);
+        link.isChild = 1;
+        link.leader = i == 0 ? 0 : 99 + i;
+        link.size = 16.0f;
+    }
+    SeedWhere(NoNewSnakeTurn);
+    UpdateEnemies();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Enemy& link = enemies[100 + i];
+        const Enemy& leader = enemies[i == 0 ? 0 : 99 + i];
+        // Where the link was placed, before the frame added its velocity.
+        const float px = link.x - link.vx;
+        const float py = link.y - link.vy;
+        EXPECT_NEAR(std::hypot(leader.x - px, leader.y - py), 30.0, 1e-3);
+    }
+}
+
 }  // namespace

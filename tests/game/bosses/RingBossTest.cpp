@@ -360,4 +360,33 @@ TEST_F(RingBossTest, TheRingsComeApartFromTheirHeadsOnceTheBossIsGone)
     EXPECT_EQ(dyingSlots(), (std::vector<int>{101, 131}));
 }
 
+// A ring head follows the last link of its ring, which lies in a higher slot:
+// in one enemy pass it is placed against where that link stood before the pass;
+// the others against their leaders as already moved.
+TEST_F(RingBossTest, InOnePassARingHeadFollowsItsLastLinkAsItStoodBefore)
+{
+    BossInPlay(0, EnemyKind::RingBoss, 320.0f, 240.0f, 20);
+    const float xs[3] = {300.0f, 330.0f, 330.0f};
+    const float ys[3] = {200.0f, 200.0f, 260.0f};  // the last link 60 from its leader: it moves 30
+    for (int i = 0; i < 3; ++i) {
+        Enemy& link = InPlay(100 + i, EnemyKind::RingLink, xs[i], ys[i], 5);
+        link.isChild = 1;
+        link.mode = 0;
+        link.parent = 0;
+        link.leader = i == 0 ? 102 : 99 + i;
+        link.isRingHead = i == 0 ? 1 : 0;
+        link.vx = 4.0f;
+        link.vy = -3.0f;
+    }
+    const float lastX = enemies[102].x, lastY = enemies[102].y;
+    UpdateEnemies();
+    const auto placedDistance = [](const Enemy& link, float lx, float ly) {
+        return std::hypot(lx - (link.x - link.vx), ly - (link.y - link.vy));
+    };
+    EXPECT_NEAR(placedDistance(enemies[100], lastX, lastY), 30.0, 1e-3);
+    EXPECT_GT(std::fabs(placedDistance(enemies[100], enemies[102].x, enemies[102].y) - 30.0), 0.5);
+    EXPECT_NEAR(placedDistance(enemies[101], enemies[100].x, enemies[100].y), 30.0, 1e-3);
+    EXPECT_NEAR(placedDistance(enemies[102], enemies[101].x, enemies[101].y), 30.0, 1e-3);
+}
+
 }  // namespace
