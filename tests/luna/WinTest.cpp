@@ -36,8 +36,13 @@ public:
     explicit InFolder(const std::string& name) {
         char here[PATH_MAX];
         old_ = getcwd(here, sizeof here) != nullptr ? here : "/";
-        folder_ = testing::TempDir() + name + "_" + std::to_string(getpid());
-        mkdir(folder_.c_str(), 0700);
+        // A new folder every time: one named by the pid alone may be left from an
+        // earlier run that had the same pid, with its files in it.
+        std::string pattern = testing::TempDir() + name + "_XXXXXX";
+        std::vector<char> made(pattern.begin(), pattern.end());
+        made.push_back('\0');
+        EXPECT_NE(mkdtemp(made.data()), nullptr);
+        folder_ = made.data();
         EXPECT_EQ(chdir(folder_.c_str()), 0);
     }
     ~InFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
