@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -45,7 +46,11 @@ public:
         folder_ = made.data();
         EXPECT_EQ(chdir(folder_.c_str()), 0);
     }
-    ~InFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
+    ~InFolder() {
+        EXPECT_EQ(chdir(old_.c_str()), 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
     const std::string& Folder() const { return folder_; }
 
 private:
