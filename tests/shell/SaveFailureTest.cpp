@@ -52,6 +52,9 @@ TEST(SaveFailure, EverySaverNamesItsFileOnceUntilASaveSucceeds)
 {
     ScratchFolder folder;
     SetValues();
+    // A save that succeeds forgets an earlier test's failure to the same file, so
+    // each one is named here as if for the first time.
+    for (const Saver& saver : kSavers) SaveAndListen(saver);
     std::filesystem::remove_all(folder.Path() + "/data");
     folder.Write("data", "");
 
