@@ -70,10 +70,28 @@ void Pilot::Remember()
         if (m.age < 0 || e.age < m.age) {
             m.meanX = e.x;
             m.meanY = e.y;
+            m.moveX = m.moveY = 0.0f;
             m.claimedUntil = -1;
         } else {
             m.meanX += (e.x - m.meanX) / 40.0f;
             m.meanY += (e.y - m.meanY) / 40.0f;
+            m.moveX = e.x - m.lastX;
+            m.moveY = e.y - m.lastY;
+        }
+        m.lastX = e.x;
+        m.lastY = e.y;
+        // A child turning about its boss (arms, rings, guards) is foreseen along
+        // its circle, not along a straight line.
+        if (e.isChild == 1 && e.parent >= 0 && e.parent < kEnemySlots && enemies[e.parent].active == 1) {
+            const Enemy& boss = enemies[e.parent];
+            m.turn = std::atan2(e.y - boss.y, e.x - boss.x);
+            float spin = m.turn - m.lastTurn;
+            if (spin > kPi) spin -= 2.0f * kPi;
+            if (spin < -kPi) spin += 2.0f * kPi;
+            m.spin = m.age < 0 ? 0.0f : spin;
+            m.lastTurn = m.turn;
+        } else {
+            m.spin = 0.0f;
         }
         m.age = e.age;
     }
@@ -124,6 +142,28 @@ void Pilot::Predict(int slot, float horizon, float& px, float& py) const
     }
     px = Clamp(px, kFieldLeft, kFieldRight);
     py = Clamp(py, kFieldTop, kFieldBottom);
+}
+
+// Where an enemy will stand some frames from now, for keeping clear of it: along
+// its last frame's move (for at most 15 frames), or about its boss for a child
+// that turns with it.
+void Pilot::Ahead(int slot, int frames, float& px, float& py) const
+{
+    const Enemy& e = enemies[slot];
+    const Memory& m = memory_[slot];
+    const float t = static_cast<float>(frames < 15 ? frames : 15);
+    if (m.spin != 0.0f && std::fabs(m.spin) < 0.5f && e.parent >= 0 && e.parent < kEnemySlots) {
+        const Enemy& boss = enemies[e.parent];
+        const Memory& bm = memory_[e.parent];
+        const float dx = e.x - boss.x, dy = e.y - boss.y;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = m.turn + m.spin * frames;
+        px = boss.x + bm.moveX * t + std::cos(a) * r;
+        py = boss.y + bm.moveY * t + std::sin(a) * r;
+        return;
+    }
+    px = e.x + m.moveX * t;
+    py = e.y + m.moveY * t;
 }
 
 int Pilot::FreeBombSlots() const
@@ -234,28 +274,62 @@ Pilot::Aim Pilot::ChooseAim()
 float Pilot::Danger(int option) const
 {
     const BodySegment& head = playerBody[0];
+    // A waiting Missile is launched at the head's place of its 60th frame at 14
+    // pixels a frame: the look ahead reaches past its launch.
+    int horizon = 30;
+    for (const EnemyShot& s : enemyShots) {
+        if (s.active == 1 && s.kind == ShotKind::Missile && s.age < 60) horizon = 60 - s.age + 30 > horizon ? 60 - s.age + 30 : horizon;
+    }
+    float hx[100], hy[100];
     float x = head.x, y = head.y, vx = head.vx, vy = head.vy;
-    float danger = 0.0f;
-    for (int t = 1; t <= 30; ++t) {
+    for (int t = 1; t <= horizon; ++t) {
         vx = (vx + kOptions[option].dvx) * 0.86f;
         vy = (vy + kOptions[option].dvy) * 0.86f;
         x = Clamp(x + vx, kFieldLeft, kFieldRight);
         y = Clamp(y + vy, kFieldTop, kFieldBottom);
-        const float weight = (spawnFrames + t > 160 ? 1.0f : 0.4f) / (1.0f + t / 10.0f);
+        hx[t] = x;
+        hy[t] = y;
+    }
+    float danger = 0.0f;
+    for (int t = 1; t <= horizon; ++t) {
         if ((t % 3) != 0 && t > 6) continue;
-        for (const Enemy& e : enemies) {
-            if (e.active != 1 || e.age + t <= 110) continue;
-            const float ex = e.x + e.vx * t - x, ey = e.y + e.vy * t - y;
-            const float reach = 0.875f * e.size + 7.0f + 26.0f;
-            if (std::fabs(ex) > reach || std::fabs(ey) > reach) continue;
-            const float c = std::sqrt(ex * ex + ey * ey) - (0.875f * e.size + 7.0f);
-            if (c < 26.0f) danger += (26.0f - c) * (26.0f - c) * weight;
+        x = hx[t];
+        y = hy[t];
+        const float weight = (spawnFrames + t > 160 ? 1.0f : 0.4f) / (1.0f + t / 10.0f);
+        if (t <= 30) {
+            for (int j = 0; j < kEnemySlots; ++j) {
+                const Enemy& e = enemies[j];
+                if (e.active != 1 || e.age + t <= 110) continue;
+                float ax, ay;
+                Ahead(j, t, ax, ay);
+                const float ex = ax - x, ey = ay - y;
+                const float reach = 0.875f * e.size + 7.0f + 26.0f;
+                if (std::fabs(ex) > reach || std::fabs(ey) > reach) continue;
+                const float c = std::sqrt(ex * ex + ey * ey) - (0.875f * e.size + 7.0f);
+                if (c < 26.0f) danger += (26.0f - c) * (26.0f - c) * weight;
+            }
         }
         for (const EnemyShot& s : enemyShots) {
             if (s.active != 1) continue;
             const float r = ShotRadius(s);
             if (r <= 0.0f) continue;
-            const float sx = s.x + s.vx * t - x, sy = s.y + s.vy * t - y;
+            float sx = s.x + s.vx * t, sy = s.y + s.vy * t;
+            if (s.kind == ShotKind::Missile && s.age < 60) {
+                const int launch = 60 - s.age;
+                if (t > launch) {
+                    const float ax = hx[launch > 0 ? launch : 1] - s.x, ay = hy[launch > 0 ? launch : 1] - s.y;
+                    const float a = std::atan2(ay, ax);
+                    sx = s.x + std::cos(a) * 14.0f * (t - launch);
+                    sy = s.y + std::sin(a) * 14.0f * (t - launch);
+                } else {
+                    sx = s.x;
+                    sy = s.y;
+                }
+            } else if (t > 30) {
+                continue;
+            }
+            sx -= x;
+            sy -= y;
             const float reach = r + 16.0f;
             if (std::fabs(sx) > reach || std::fabs(sy) > reach) continue;
             const float c = std::sqrt(sx * sx + sy * sy) - r;
@@ -265,6 +339,66 @@ float Pilot::Danger(int option) const
         if (wall < 24.0f) danger += (24.0f - wall) * 2.0f * weight;
     }
     return danger;
+}
+
+// How crowded a place is and will stay: near enemies, and anywhere on the circle
+// that a boss's turning child sweeps.
+float Pilot::Risk(float x, float y) const
+{
+    float risk = 0.0f;
+    for (int j = 0; j < kEnemySlots; ++j) {
+        const Enemy& e = enemies[j];
+        if (e.active != 1 || e.age < 60) continue;
+        const Memory& m = memory_[j];
+        const float spread = 0.875f * e.size + 30.0f;
+        if (m.spin != 0.0f && e.parent >= 0 && e.parent < kEnemySlots) {
+            const Enemy& boss = enemies[e.parent];
+            const float r = std::sqrt((e.x - boss.x) * (e.x - boss.x) + (e.y - boss.y) * (e.y - boss.y));
+            const float d = std::sqrt((x - boss.x) * (x - boss.x) + (y - boss.y) * (y - boss.y)) - r;
+            risk += std::exp(-d * d / (2.0f * spread * spread)) * 0.5f;
+        } else {
+            const float dx = x - (e.x + m.moveX * 10.0f), dy = y - (e.y + m.moveY * 10.0f);
+            risk += std::exp(-(dx * dx + dy * dy) / (2.0f * spread * spread)) * 1.5f;
+        }
+    }
+    // Shots that will pass here in the next second.
+    for (const EnemyShot& s : enemyShots) {
+        if (s.active != 1) continue;
+        const float r = ShotRadius(s) + 20.0f;
+        if (r <= 20.0f) continue;
+        for (int t = 0; t <= 60; t += 10) {
+            const float dx = x - (s.x + s.vx * t), dy = y - (s.y + s.vy * t);
+            if (std::fabs(dx) > 3.0f * r || std::fabs(dy) > 3.0f * r) continue;
+            risk += 0.3f * std::exp(-(dx * dx + dy * dy) / (2.0f * r * r)) / (1.0f + t / 30.0f);
+        }
+    }
+    // Walls leave no way out: a corner is the worst place of all.
+    const float wallX = std::fmin(x - kFieldLeft, kFieldRight - x), wallY = std::fmin(y - kFieldTop, kFieldBottom - y);
+    if (wallX < 70.0f) risk += (70.0f - wallX) / 70.0f;
+    if (wallY < 70.0f) risk += (70.0f - wallY) / 70.0f;
+    return risk;
+}
+
+// The least crowded place on a coarse grid, nearer places first among equals.
+Pilot::Aim Pilot::SafePlace() const
+{
+    const BodySegment& head = playerBody[0];
+    Aim place;
+    float best = 1e30f;
+    for (float y = 40.0f; y <= 440.0f; y += 40.0f) {
+        for (float x = 40.0f; x <= 600.0f; x += 40.0f) {
+            const float d = std::sqrt((x - head.x) * (x - head.x) + (y - head.y) * (y - head.y));
+            const float cost = Risk(x, y) + d / 600.0f;
+            if (cost < best) {
+                best = cost;
+                place.x = x;
+                place.y = y;
+            }
+        }
+    }
+    place.valid = true;
+    place.reach = 0.0f;
+    return place;
 }
 
 Held Pilot::Steer(const Aim& aim)
@@ -307,7 +441,7 @@ Held Pilot::Steer(const Aim& aim)
 
         // A throw, when the head is at its distance and can face the spot.
         const int needed = aim.lureOnly ? 1 : 2;
-        if (!goingOut_ && std::fabs(d - aim.reach) < 28.0f && FreeBombSlots() >= needed && releasedThrow_ &&
+        if (aim.reach > 0.0f && !goingOut_ && std::fabs(d - aim.reach) < 28.0f && FreeBombSlots() >= needed && releasedThrow_ &&
             frame_ - lastThrow_ >= 12 && gameFrames >= 6) {
             int bestOption = -1;
             float bestError = 0.07f;
@@ -382,7 +516,16 @@ Held Pilot::Decide()
 {
     Held held;
     Remember();
-    if (scene == Scene::Play && paused == 0 && playerDead == 0) held = Steer(ChooseAim());
+    if (scene == Scene::Play && paused == 0 && playerDead == 0) {
+        // By the rules, a return from death is spent getting out of the crowd.
+        if (!protected_ && spawnFrames < 150) {
+            Aim place = SafePlace();
+            place.slot = -2;
+            held = Steer(place);
+        } else {
+            held = Steer(ChooseAim());
+        }
+    }
     releasedThrow_ = !held.blast && !held.lure;
     ++frame_;
     return held;

@@ -44,16 +44,24 @@ private:
     struct Memory {
         int32_t age = -1;
         float meanX = 0, meanY = 0;  // a slow average of the enemy's position
+        float lastX = 0, lastY = 0;  // where it was a frame ago
+        float moveX = 0, moveY = 0;  // how far it moved in the last frame (links that
+                                     // are placed, not moved, carry no velocity)
+        float turn = 0, lastTurn = 0;  // a boss child's bearing about its boss and
+        float spin = 0;                // how fast it turns (radians a frame)
         int claimedUntil = -1;       // a pair is on its way to it until this frame
     };
 
     void Remember();
     bool Target(int slot) const;
     void Predict(int slot, float horizon, float& px, float& py) const;
+    void Ahead(int slot, int frames, float& px, float& py) const;
     Aim ChooseAim();
     Aim BlobAim(int bossSlot);
     int FreeBombSlots() const;
     float Danger(int option) const;
+    float Risk(float x, float y) const;
+    Aim SafePlace() const;
     Held Steer(const Aim& aim);
 
     bool protected_;

@@ -1,6 +1,9 @@
 // A wave played from a new game, with what happened counted frame by frame.
 #include "PlayedWave.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -55,7 +58,24 @@ WaveResult PlayWave(int number, unsigned seed, bool protectedPlay, int maxFrames
             return;
         }
         result.frames = frame - loaded;
-        if (wasDead == 0 && playerDead == 1) ++result.deaths;
+        if (wasDead == 0 && playerDead == 1) {
+            ++result.deaths;
+            if (std::getenv("PILOT_DEBUG")) {
+                const BodySegment& h = playerBody[0];
+                std::fprintf(stderr, "death at %d head %.0f,%.0f spawn %d:", frame - loaded, h.x, h.y, spawnFrames);
+                for (const Enemy& e : enemies) {
+                    const float dx = e.x - h.x, dy = e.y - h.y;
+                    if (e.active == 1 && dx * dx + dy * dy < (e.size * 0.875f + 12) * (e.size * 0.875f + 12))
+                        std::fprintf(stderr, " enemy k%d age %d d %.0f v %.1f,%.1f", e.kind, e.age, std::sqrt(dx * dx + dy * dy), e.vx, e.vy);
+                }
+                for (const EnemyShot& e : enemyShots) {
+                    const float dx = e.x - h.x, dy = e.y - h.y;
+                    if (e.active == 1 && dx * dx + dy * dy < 50 * 50)
+                        std::fprintf(stderr, " shot k%d d %.0f v %.1f,%.1f", e.kind, std::sqrt(dx * dx + dy * dy), e.vx, e.vy);
+                }
+                std::fprintf(stderr, "\n");
+            }
+        }
         for (int j = 0; j < kEnemySlots; ++j) {
             const Enemy& e = enemies[j];
             if (e.active == 1 && e.dying == 1 && !counted[j]) {
