@@ -38,10 +38,11 @@ const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss,     EnemyKind::ArmB
                                        EnemyKind::CircleBoss,    EnemyKind::SprayBoss,     EnemyKind::FormationBoss,
                                        EnemyKind::SpiralBoss,    EnemyKind::GiantBoss};
 
-// The one family of each boss wave, gentle to hard.
+// The one family of each boss wave, gentle to hard as the balance table measured
+// them (stage/README.md).
 const std::map<int, int> kBossOfWave = {
-    {3, EnemyKind::SnakeBoss}, {9, EnemyKind::CircleBoss}, {13, EnemyKind::ArmBoss},   {18, EnemyKind::FormationBoss},
-    {26, EnemyKind::RingBoss}, {29, EnemyKind::SprayBoss}, {31, EnemyKind::GiantBoss}, {39, EnemyKind::SpiralBoss}};
+    {3, EnemyKind::CircleBoss}, {9, EnemyKind::RingBoss},   {13, EnemyKind::SnakeBoss}, {18, EnemyKind::GiantBoss},
+    {26, EnemyKind::FormationBoss}, {29, EnemyKind::ArmBoss}, {31, EnemyKind::SprayBoss}, {39, EnemyKind::SpiralBoss}};
 
 bool IsWormKind(int kind)
 {
