@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     std::printf("Protected: frames from the wave's load to its end, median of %d seeds, and that time against the\n"
                 "planned one. By the rules, with 20 lives at the wave's start: lives lost and game overs over the\n"
                 "%d seeds, kills (wave rows destroyed) and orb points (what the collected orbs added to the gauge),\n"
-                "summed over the seeds.\n\n",
+                "summed over the seeds. Per stage: the waves' sums, and the lives lost a wave.\n\n",
                 seeds, seeds);
     std::printf("| wave | frames (protected) | time | planned | ratio | lives lost | game overs | kills | orb points |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
@@ -168,18 +168,18 @@ int main(int argc, char** argv)
             sum->orbs += wave.orbs;
         }
     }
-    std::printf("\n| stage | waves | frames (protected) | time | planned | lives lost a wave | game overs | kills | orb points |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| stage | waves | frames (protected) | time | planned | lives lost | a wave | game overs | kills | orb points |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (int st = 0; st < 8; ++st) {
         const int from = std::max(first, kStageFirstWave[st]), to = std::min(last, kStageFirstWave[st + 1] - 1);
         if (from > to) continue;
         const Sum& sum = stages[st];
-        std::printf("| %d | %d-%d | %ld | %.1f min | %.1f min | %.1f | %d | %d | %d |\n", st + 1, from, to, sum.frames,
-                    sum.frames / 3600.0, sum.plannedSeconds / 60.0, static_cast<double>(sum.lost) / (to - from + 1),
-                    sum.overs, sum.kills, sum.orbs);
+        std::printf("| %d | %d-%d | %ld | %.1f min | %.1f min | %d | %.1f | %d | %d | %d |\n", st + 1, from, to,
+                    sum.frames, sum.frames / 3600.0, sum.plannedSeconds / 60.0, sum.lost,
+                    static_cast<double>(sum.lost) / (to - from + 1), sum.overs, sum.kills, sum.orbs);
     }
-    std::printf("| all | %d-%d | %ld | %.1f min | %.1f min | %.1f | %d | %d | %d |\n", first, last, all.frames,
-                all.frames / 3600.0, all.plannedSeconds / 60.0, static_cast<double>(all.lost) / (last - first + 1),
-                all.overs, all.kills, all.orbs);
+    std::printf("| all | %d-%d | %ld | %.1f min | %.1f min | %d | %.1f | %d | %d | %d |\n", first, last, all.frames,
+                all.frames / 3600.0, all.plannedSeconds / 60.0, all.lost,
+                static_cast<double>(all.lost) / (last - first + 1), all.overs, all.kills, all.orbs);
     return 0;
 }

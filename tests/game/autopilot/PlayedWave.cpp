@@ -60,7 +60,7 @@ WaveResult PlayWave(int number, unsigned seed, bool protectedPlay, int maxFrames
         result.frames = frame - loaded;
         if (wasDead == 0 && playerDead == 1) {
             ++result.deaths;
-            if (std::getenv("PILOT_DEBUG")) {
+            if (std::getenv("VESPRA_PILOT_DEBUG")) {
                 const BodySegment& h = playerBody[0];
                 std::fprintf(stderr, "death at %d head %.0f,%.0f spawn %d:", frame - loaded, h.x, h.y, spawnFrames);
                 for (const Enemy& e : enemies) {

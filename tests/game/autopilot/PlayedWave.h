@@ -17,7 +17,9 @@ struct WaveResult {
 };
 
 // Plays wave `wave` (0-39) from the shipped wave files with the given random seed,
-// protected or by the rules, for at most maxFrames frames after its load.
+// protected or by the rules, for at most maxFrames frames after its load. With
+// VESPRA_PILOT_DEBUG set, each lost life is described on stderr (the head's place
+// and the enemies and shots next to it).
 WaveResult PlayWave(int wave, unsigned seed, bool protectedPlay, int maxFrames);
 
 // The shipped wave file's text.
