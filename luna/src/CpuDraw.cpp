@@ -7,6 +7,7 @@
 // in its core's cache; a thread done early takes a strip nobody started. The
 // window's copy of the frame (scaled in full screen) is cut the same way and made
 // by the workers alone. Idle workers sleep.
+#include <emmintrin.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -31,12 +32,14 @@ constexpr int kMostThreads = 64;   // what the test seam may ask for
 constexpr int64_t kThreadedWork = 20000;
 
 // One DrawRotate as it was called: the turned corners and their texture coordinates.
-struct DrawCommand {
-    const SDL_Surface* picture;
+struct alignas(16) DrawCommand {
     float xs[4], ys[4], us[4], vs[4];
+    const SDL_Surface* picture;
     uint32_t argb;
     int blend;
+    DrawCommand() {}   // left as it is: CpuQuad writes it whole
 };
+static_assert(sizeof(DrawCommand) == 80, "five 16-byte stores");
 
 // The rows a draw may touch.
 struct DrawRows {
@@ -244,12 +247,16 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
     }
     int first, last;
     if (!QuadRows(ys, height, first, last)) return;
-    DrawCommand d{picture, {}, {}, {}, {}, argb, blend};
-    std::copy(xs, xs + 4, d.xs);
-    std::copy(ys, ys + 4, d.ys);
-    std::copy(us, us + 4, d.us);
-    std::copy(vs, vs + 4, d.vs);
-    draws.push_back(d);
+    // Written past the cache: on several threads the workers read it, and no core
+    // has to take its lines back from the ones that read the last frame's draws.
+    draws.emplace_back();
+    auto* to = reinterpret_cast<__m128i*>(&draws.back());
+    _mm_stream_si128(to, _mm_castps_si128(_mm_loadu_ps(xs)));
+    _mm_stream_si128(to + 1, _mm_castps_si128(_mm_loadu_ps(ys)));
+    _mm_stream_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(us)));
+    _mm_stream_si128(to + 3, _mm_castps_si128(_mm_loadu_ps(vs)));
+    _mm_stream_si128(to + 4, _mm_set_epi32(blend, int(argb), int(uint64_t(uintptr_t(picture)) >> 32),
+                                           int(uint32_t(uintptr_t(picture)))));
     drawRows.push_back(DrawRows{first, last});
     float minX = std::min(std::min(xs[0], xs[1]), std::min(xs[2], xs[3]));
     float maxX = std::max(std::max(xs[0], xs[1]), std::max(xs[2], xs[3]));
@@ -286,6 +293,7 @@ void CpuFlush() {
         FillInCallOrder();
     } else {
         frameStrips = threads;
+        _mm_sfence();   // the draws written past the cache are seen by the workers
         RunOnWorkers(threads, frameStrips, FillStrip, true);
     }
     DropPending();
