@@ -46,12 +46,15 @@ printf '1,1,' > "$folder/data/options.vsx.tmp"
 printf '0,' > "$folder/data/key.vsx.tmp31337"
 printf 'BM' > "$folder/ss/vespra_ss4.bmp.tmp"
 
-# A free display, chosen by the server itself.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+# A free display, chosen by the server itself. Without -noreset the server resets
+# whenever its last client leaves, and a client that connects just then finds no
+# display (seen on a loaded machine). It writes its number once it takes clients:
+# wait for that, or for the server to end.
+Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
-i=0
 while [ ! -s "$work/display" ]; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "Xvfb did not start"; sleep 0.1
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+  sleep 0.1
 done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY

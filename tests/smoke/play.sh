@@ -55,7 +55,8 @@ rm -f "$folder"/ss/*
 # Windowed, no sound, no music, no frame skip, the meshes drawn.
 printf '1,1,1,0,0,' > "$folder/data/options.vsx"
 
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+# -noreset: the server stays up between clients, so none finds it resetting.
+Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
