@@ -8,36 +8,15 @@
 set -u
 program_dir=$1
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (tools/setup.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/vespra-smoke-XXXXXX)
-xvfb_pid=""
-game_pid=""
+work_name=smoke
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool
 box_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  # A box left behind by a fault goes with its process group.
-  [ -n "$box_pid" ] && kill -9 -- "-$box_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
-  exit 1
-}
+# A box left behind by a fault goes with its process group.
+stop_more() { [ -n "$box_pid" ] && kill -9 -- "-$box_pid" 2>/dev/null; }
 
 # A copy of the program folder, windowed, with both option notes in the name.
-cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
-folder="$work/VESPRA"
-mkdir -p "$folder/data" "$folder/ss"
+copy_program "$program_dir"
 rm -f "$folder"/ss/*
 printf '1,0,0,2,1,' > "$folder/data/options.vsx"
 title="VESPRA F2/F3[2 frameskip] F4[background off]"
@@ -46,31 +25,7 @@ printf '1,1,' > "$folder/data/options.vsx.tmp"
 printf '0,' > "$folder/data/key.vsx.tmp31337"
 printf 'BM' > "$folder/ss/vespra_ss4.bmp.tmp"
 
-# A free display, chosen by the server itself. Without -noreset the server resets
-# whenever its last client leaves, and a client that connects just then finds no
-# display (seen on a loaded machine). It writes its number once it takes clients:
-# wait for that, or for the server to end.
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-  sleep 0.1
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# A lock of its own, so that a game running on this machine does not count as a first copy.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-# Waits up to $2 tenths of a second for the shell test $1.
-wait_for() {
-  n=0
-  while ! eval "$1"; do
-    n=$((n + 1)); [ $n -gt "$2" ] && return 1; sleep 0.1
-  done
-  return 0
-}
+start_display 1024x768x24
 
 # Libraries to preload into the program alone (the sanitizer build keeps the
 # OpenGL driver loaded this way); empty otherwise.

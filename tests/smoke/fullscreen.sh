@@ -11,57 +11,15 @@ program_dir=$1
 probe=$2
 manager=$3
 
-for tool in Xvfb xdotool xwd; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (tools/setup.sh installs it)"
-    exit 77
-  fi
-done
-if [ "$manager" != none ] && ! command -v openbox >/dev/null 2>&1; then
-  echo "SKIPPED: openbox is not installed (tools/setup.sh installs it)"
-  exit 77
-fi
-
-work=$(mktemp -d /tmp/vespra-full-XXXXXX)
-xvfb_pid=""
+work_name=full
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool xwd
+[ "$manager" != none ] && need_tools openbox
 manager_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+stop_more() { [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null; }
 
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
-  exit 1
-}
-
-# Waits up to $2 tenths of a second for the shell test $1.
-wait_for() {
-  n=0
-  while ! eval "$1"; do
-    n=$((n + 1)); [ $n -gt "$2" ] && return 1; sleep 0.1
-  done
-  return 0
-}
-
-cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
-folder="$work/VESPRA"
-mkdir -p "$folder/data" "$folder/ss"
-
-# Without -noreset the server would forget everything once its last client left,
-# a killed window manager's announcement too.
-Xvfb -displayfd 5 -noreset -screen 0 1280x720x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+copy_program "$program_dir"
+start_display 1280x720x24
 
 if [ "$manager" = openbox ] || [ "$manager" = openbox-killed ]; then
   # Ready once it has run its start-up command.

@@ -14,55 +14,20 @@ set -u
 program_dir=$1
 probe=$2
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (tools/setup.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d /tmp/vespra-play-XXXXXX)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  # KEEP_SHOTS=<folder> keeps the screenshots for a look.
+work_name=play
+. "$(dirname "$0")/common.sh"
+need_tools Xvfb xdotool
+# KEEP_SHOTS=<folder> keeps the screenshots for a look.
+stop_more() {
   [ -n "${KEEP_SHOTS:-}" ] && mkdir -p "$KEEP_SHOTS" && cp "$work"/VESPRA/ss/*.bmp "$KEEP_SHOTS" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/game.err" ] && sed 's/^/  game: /' "$work/game.err"
-  exit 1
 }
 
-# Waits up to $2 tenths of a second for the shell test $1.
-wait_for() {
-  n=0
-  while ! eval "$1"; do
-    n=$((n + 1)); [ $n -gt "$2" ] && return 1; sleep 0.1
-  done
-  return 0
-}
-
-cp -R "$program_dir" "$work/VESPRA" || fail "cannot copy $program_dir"
-folder="$work/VESPRA"
-mkdir -p "$folder/data" "$folder/ss"
+copy_program "$program_dir"
 rm -f "$folder"/ss/*
 # Windowed, no sound, no music, no frame skip, the meshes drawn.
 printf '1,1,1,0,0,' > "$folder/data/options.vsx"
 
-# -noreset: the server stays up between clients, so none finds it resetting.
-Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_display 1024x768x24
 
 preload=${VESPRA_TEST_PRELOAD:-}
 (cd "$folder" && exec env LD_PRELOAD="$preload" ./vespra) 2>"$work/game.err" &
