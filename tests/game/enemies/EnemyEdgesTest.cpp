@@ -55,12 +55,6 @@ protected:
         e.size = 16.0f;
         return e;
     }
-    static int ActiveShots()
-    {
-        int n = 0;
-        for (const EnemyShot& s : enemyShots) n += s.active;
-        return n;
-    }
 };
 
 // The enemy frame's slow-down in double, then the walls, each only beyond its line.
@@ -227,7 +221,7 @@ TEST_F(EnemyEdgesTest, TheSnipersPullAndSweep)
     ASSERT_NE(vy, -0.25f + 0.2f);
     EXPECT_EQ(e.vx, vx);
     EXPECT_EQ(e.vy, vy);
-    EXPECT_EQ(ActiveShots(), 0);
+    EXPECT_EQ(Shots().size(), 0u);
 
     struct {
         int age;  // age % 6 == 0
@@ -238,7 +232,7 @@ TEST_F(EnemyEdgesTest, TheSnipersPullAndSweep)
         for (EnemyShot& s : enemyShots) s.active = 0;
         At(2, EnemyKind::Sniper, 300.0f, 200.0f, c.age);
         UpdateSniper(2);
-        EXPECT_EQ(ActiveShots(), c.fires ? 1 : 0);
+        EXPECT_EQ(Shots().size(), c.fires ? 1u : 0u);
     }
 
     // The sweep less 0.1, in double, from a head placed where float rounds otherwise.
