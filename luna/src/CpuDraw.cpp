@@ -8,6 +8,7 @@
 // window's copy of the frame (scaled in full screen) is cut the same way and made
 // by the workers alone. Idle workers sleep.
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ constexpr int kMostThreads = 64;   // what the test seam may ask for
 // frame alone (a clear alone included): waking the workers would cost more than
 // it saves.
 constexpr int64_t kThreadedWork = 20000;
+// How many draws ahead of the one being filled a strip asks for the draws' memory.
+constexpr size_t kPrefetchAhead = 4;
 
 // One DrawRotate as it was called: the turned corners and their texture coordinates.
 struct alignas(16) DrawCommand {
@@ -117,8 +120,15 @@ void FillStrip(int part) {
         std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
                   clearColour);
     }
-    for (uint32_t index : stripDraws[size_t(part)]) {
-        const DrawCommand& d = draws[index];
+    const std::vector<uint32_t>& list = stripDraws[size_t(part)];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(&draws[list[i + kPrefetchAhead]]);
+            _mm_prefetch(ahead, _MM_HINT_T0);
+            _mm_prefetch(ahead + sizeof(DrawCommand) - 1, _MM_HINT_T0);
+        }
+        const DrawCommand& d = draws[list[i]];
         LunaInternal::QuadSetup q;
         if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
             LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
