@@ -8,7 +8,6 @@
 // window's copy of the frame (scaled in full screen) is cut the same way and made
 // by the workers alone. Idle workers sleep.
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -112,13 +111,21 @@ void ListDraw(uint32_t index, DrawRows rows) {
     for (int part = from; part <= to; ++part) stripDraws[size_t(part)].push_back(index);
 }
 
+// Pixels count..count+n set to `colour`, sixteen bytes a store.
+void ClearPixels(uint32_t* pixels, size_t count, uint32_t colour) {
+    const __m128i four = _mm_set1_epi32(int(colour));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    for (; i < count; ++i) pixels[i] = colour;
+}
+
 void FillStrip(int part) {
     int first, last;
     StripRows(part, frameStrips, frameHeight, first, last);
     if (first > last) return;
     if (clearPending) {
-        std::fill(framePixels + size_t(first) * size_t(frameWidth), framePixels + size_t(last + 1) * size_t(frameWidth),
-                  clearColour);
+        ClearPixels(framePixels + size_t(first) * size_t(frameWidth), size_t(last - first + 1) * size_t(frameWidth),
+                    clearColour);
     }
     const std::vector<uint32_t>& list = stripDraws[size_t(part)];
     const size_t count = list.size();
@@ -139,7 +146,7 @@ void FillStrip(int part) {
 // all its rows. Every pixel sees the same draws in the same order as in strips.
 void FillInCallOrder() {
     if (clearPending)
-        std::fill(framePixels, framePixels + size_t(frameWidth) * size_t(frameHeight), clearColour);
+        ClearPixels(framePixels, size_t(frameWidth) * size_t(frameHeight), clearColour);
     for (const DrawCommand& d : draws) {
         LunaInternal::QuadSetup q;
         if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
