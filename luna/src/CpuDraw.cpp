@@ -4,9 +4,11 @@
 // of rows per thread, and every strip sets up and fills the draws that touch it,
 // in call order, so the picture is the same for any number of threads. A thread
 // starts on its own strip, the same one every frame, so the strip's pixels stay
-// in its core's cache; a thread done early takes a strip nobody started. The
-// window's copy of the frame (scaled in full screen) is cut the same way and made
-// by the workers alone. Idle workers sleep.
+// in its core's cache; a thread done early takes a strip nobody started. At
+// EndScene, in a window of the frame's size, each strip also copies its rows into
+// the window's pixels as soon as it is filled, and Present shows them as they are;
+// otherwise the window's copy (scaled in full screen) is cut the same way at
+// Present and made by the workers alone. Idle workers sleep.
 #include <emmintrin.h>
 #include <pthread.h>
 
@@ -63,11 +65,13 @@ int64_t pendingWork = 0;
 bool directFiller = false;   // the earlier filler: each draw at once, on the calling thread
 int threadSetting = 0;       // 0: chosen by the machine
 
-// The flush in progress.
+// The flush in progress; with `copyAhead`, each strip also copies its rows into
+// the window's pixels once they are filled.
 uint32_t* framePixels = nullptr;
 int frameWidth = 0;
 int frameHeight = 0;
 int frameStrips = 0;
+const LunaInternal::WindowCopy* copyAhead = nullptr;
 
 // The job the threads share: parts 0..parts-1, each run once by whoever takes it.
 // Thread `slot` (0 the calling thread, 1.. the workers) starts with part
@@ -140,6 +144,7 @@ void FillStrip(int part) {
         if (LunaInternal::SetUpQuad(q, d.picture, d.xs, d.ys, d.us, d.vs, d.argb, d.blend, frameWidth, frameHeight))
             LunaInternal::FillQuadRows(q, framePixels, frameWidth, first, last);
     }
+    if (copyAhead != nullptr) LunaInternal::CopyRowsToWindow(*copyAhead, framePixels, first, last);
 }
 
 // The whole frame on the calling thread: each draw set up once and filled over
@@ -296,7 +301,7 @@ void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], c
     ListDraw(uint32_t(draws.size() - 1), drawRows.back());
 }
 
-void CpuFlush() {
+void CpuFlush(bool sceneEnds) {
     if (!clearPending && draws.empty()) return;
     framePixels = SoftwarePixels();
     if (framePixels == nullptr) {
@@ -310,8 +315,14 @@ void CpuFlush() {
         FillInCallOrder();
     } else {
         frameStrips = threads;
+        // Copied into the window as the strips are filled, by the cores that hold
+        // their pixels, rather than by the calling thread at Present.
+        LunaInternal::WindowCopy* ahead = sceneEnds ? LunaInternal::WindowCopyAhead() : nullptr;
+        copyAhead = ahead;
         _mm_sfence();   // the draws written past the cache are seen by the workers
         RunOnWorkers(threads, frameStrips, FillStrip, true);
+        copyAhead = nullptr;
+        if (ahead != nullptr) LunaInternal::NoteWindowCopiedAhead(*ahead);
     }
     DropPending();
 }

@@ -43,7 +43,13 @@ int textureStageStates[8][32];
 std::vector<LunaSurfaceObject*> surfaces;
 LSURFACE depthBuffer = nullptr;
 
+// The window's pixels into which the fill of the frame copied it strip by strip
+// (CpuFlush), while nothing has changed the frame or the window since; Present
+// then shows them as they are. Null otherwise.
+const uint32_t* copiedAhead = nullptr;
+
 bool MakeBackBuffer() {
+    copiedAhead = nullptr;
     if (software) {
         softPixels.assign(size_t(bufferWidth) * size_t(bufferHeight), 0xFF000000u);
         // Opaque 0xAARRGGBB pixels are also 0x00RRGGBB ones: in the window's own
@@ -276,6 +282,7 @@ void StopGraphics() {
     software = false;
     softPixels.clear();
     softPixels.shrink_to_fit();
+    copiedAhead = nullptr;
 }
 
 bool GraphicsStarted() {
@@ -291,6 +298,7 @@ SDL_Texture* BackBuffer() {
 }
 
 uint32_t* SoftwarePixels() {
+    copiedAhead = nullptr;   // asked for to change the frame
     return software && !softPixels.empty() ? softPixels.data() : nullptr;
 }
 
@@ -313,25 +321,52 @@ void OnRenderReset() {
     MakeBackBuffer();
 }
 
-// The CPU path's frame straight into the window's own pixels (under X the
-// server's shared memory), copied or scaled there by the fill workers, then shown:
-// when the window's pixels are 32-bit RGB. False when they are not, or the window
-// would not show them; nothing is shown then.
-static bool ShowOnWindowSurface() {
+// The copy of the CPU path's frame into the window's own pixels (under X the
+// server's shared memory) as they are now; null when they are not 32-bit RGB.
+static WindowCopy* WindowSurfaceCopy() {
     SDL_Window* sdl = SdlWindow();
     SDL_Surface* surface = sdl != nullptr ? SDL_GetWindowSurface(sdl) : nullptr;
     if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
         surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu || SDL_MUSTLOCK(surface))
-        return false;
-    static LunaInternal::WindowCopy copy;
+        return nullptr;
+    static WindowCopy copy;
     if (copy.pixels != surface->pixels || copy.pitch != surface->pitch / 4 || copy.width != surface->w ||
         copy.height != surface->h || copy.frameWidth != bufferWidth || copy.frameHeight != bufferHeight) {
-        LunaInternal::SetUpWindowCopy(copy, bufferWidth, bufferHeight, static_cast<uint32_t*>(surface->pixels),
-                                      surface->pitch, surface->w, surface->h);
+        copiedAhead = nullptr;   // other pixels than the ones copied into
+        SetUpWindowCopy(copy, bufferWidth, bufferHeight, static_cast<uint32_t*>(surface->pixels), surface->pitch,
+                        surface->w, surface->h);
     }
-    if (!LunaInternal::CpuShowOnWorkers(softPixels.data(), copy))
-        LunaInternal::CopyRowsToWindow(copy, softPixels.data(), 0, copy.height - 1);
-    return SDL_UpdateWindowSurface(sdl) == 0;
+    return &copy;
+}
+
+// The frame in the window's own pixels, copied or scaled there by the fill
+// workers unless the fill already copied it, then shown. False when the window's
+// pixels are not 32-bit RGB, or the window would not show them; nothing is shown then.
+static bool ShowOnWindowSurface() {
+    WindowCopy* copy = WindowSurfaceCopy();
+    if (copy == nullptr) return false;
+    bool copied = copiedAhead != nullptr && copiedAhead == copy->pixels;
+    copiedAhead = nullptr;   // shown once: a later Present copies again
+    if (!copied && !CpuShowOnWorkers(softPixels.data(), *copy))
+        CopyRowsToWindow(*copy, softPixels.data(), 0, copy->height - 1);
+    return SDL_UpdateWindowSurface(SdlWindow()) == 0;
+}
+
+WindowCopy* WindowCopyAhead() {
+    if (!software || softPixels.empty()) return nullptr;
+    WindowCopy* copy = WindowSurfaceCopy();
+    if (copy == nullptr || copy->width != bufferWidth || copy->height != bufferHeight ||
+        copy->dst.w != bufferWidth || copy->dst.h != bufferHeight)
+        return nullptr;
+    return copy;
+}
+
+void NoteWindowCopiedAhead(const WindowCopy& copy) {
+    copiedAhead = copy.pixels;
+}
+
+void ForgetWindowCopiedAhead() {
+    copiedAhead = nullptr;
 }
 
 // Copies the back buffer into the window and shows it.
@@ -398,7 +433,7 @@ bool BeginScene() {
 }
 
 void EndScene() {
-    LunaInternal::FlushDraws();
+    LunaInternal::FlushDraws(true);
 }
 
 void Present() {

@@ -56,7 +56,10 @@ void OnRenderReset();               // the renderer lost its targets or its devi
 void ShowBackBuffer();              // into the window, without counting a frame
 
 // The CPU back buffer of the CPU drawing path (Graphics.cpp), null on the GPU path.
+// Whoever changes the frame asks for it here: asking forgets that the window
+// already holds the frame (WindowCopy.h's WindowCopyAhead).
 uint32_t* SoftwarePixels();
+void ForgetWindowCopiedAhead();   // the window's pixels may be others now (a window event)
 int BufferWidth();
 int BufferHeight();
 
@@ -72,11 +75,13 @@ void RasterSurface(uint32_t* pixels, int width, int height, const SDL_Surface* p
 void CpuClear(uint32_t argb);
 void CpuQuad(const SDL_Surface* picture, const float xs[4], const float ys[4], const float us[4], const float vs[4],
              uint32_t argb, int blend);
-void CpuFlush();
+// sceneEnds: EndScene's flush, after which the frame is most likely shown as it
+// is; the workers then also copy it into the window as they fill it.
+void CpuFlush(bool sceneEnds = false);
 void StopCpuDrawing();               // drops the frame, ends the workers, test seams back to defaults
 
 // Textures and draws (Texture.cpp).
-void FlushDraws();                   // sends the pending batch; call before any other render operation
+void FlushDraws(bool sceneEnds = false);   // sends the pending batch; call before any other render operation
 void ReleaseTextures();
 void DropTextureUploads();           // forgets every SDL texture (the renderer is going away)
 

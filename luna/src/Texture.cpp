@@ -128,8 +128,8 @@ void PushQuad(const float xs[4], const float ys[4], const float us[4], const flo
 
 namespace LunaInternal {
 
-void FlushDraws() {
-    CpuFlush();   // the CPU path's frame; nothing is pending there on the GPU path
+void FlushDraws(bool sceneEnds) {
+    CpuFlush(sceneEnds);   // the CPU path's frame; nothing is pending there on the GPU path
     if (batchTexture == nullptr || batchIndices.empty()) {
         batchTexture = nullptr;
         batchVertices.clear();

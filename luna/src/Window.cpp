@@ -94,6 +94,7 @@ void Translate(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (!OurWindowEvent(e.window)) break;
+        LunaInternal::ForgetWindowCopiedAhead();
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Dispatch(WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Dispatch(WM_ACTIVATEAPP, 1, 0); break;

@@ -40,4 +40,13 @@ void CopyRowsToWindow(const WindowCopy& copy, const uint32_t* frame, int first, 
 // false when there are none (one thread), and nothing was copied.
 bool CpuShowOnWorkers(const uint32_t* frame, WindowCopy& copy);
 
+// The copy the fill workers may make as they fill the frame (Graphics.cpp): the
+// window's own pixels, when the window is the frame's size (every window row is
+// the frame row of the same index, filled by the same worker); null otherwise.
+// After such a fill NoteWindowCopiedAhead says so, and the next Present shows the
+// window's pixels as they are unless the frame or the window changed meanwhile
+// (SoftwarePixels, ForgetWindowCopiedAhead).
+WindowCopy* WindowCopyAhead();
+void NoteWindowCopiedAhead(const WindowCopy& copy);
+
 }  // namespace LunaInternal

@@ -299,40 +299,75 @@ TEST(WindowCopy, MatchesTheFilterPixelByPixelOnAnyNumberOfThreads) {
 }
 
 // What Present shows is the back buffer, whole in a window of its size and scaled
-// into the display in full screen.
+// into the display in full screen, on one thread or several (where the fill may
+// copy the frame into the window as it goes), whatever changes the frame between
+// EndScene and Present, and when the same frame is shown twice.
 TEST(WindowCopy, PresentShowsTheBackBuffer) {
-    std::string archive = WriteArchive("cpu_present.vsx", {{"disc", FrameScenes::DiscPicture(64, 64)}});
-    for (int windowed : {1, 0}) {
-        LunaTest::ResetSettings();
-        Luna::SetScreenSize(640, 480);
-        Luna::SetWindowMode(windowed);
-        ASSERT_NE(Luna::Initialize(), 0);
-        ASSERT_TRUE(LunaTest::DrawsOnCpu());
-        LTEXTURE disc = LunaTexture::CreateFromPack(archive.c_str(), "disc", 1, nullptr);
-        LunaGraphics::Clear(0xFF203040);
-        for (int i = 0; i < 400; ++i) {
-            LunaRect dst{(i * 37) % 620, (i * 53) % 460, (i * 37) % 620 + 40, (i * 53) % 460 + 30}, src{0, 0, 64, 64};
-            LunaTexture::DrawRotate(disc, &dst, 0.0f, &src, LunaMath::DegToAngle(i * 7), 0xC0FF8040, LUNA_BLEND_ADD);
-        }
-        LunaGraphics::EndScene();
-        LunaGraphics::Present();
-        std::vector<uint32_t> back = ReadFrame();
-        int width = 0, height = 0;
-        LunaTest::ReadWindowPixels(nullptr, 0, &width, &height);   // the size alone
-        ASSERT_GT(int64_t(width) * height, 0);
-        std::vector<uint32_t> shown(size_t(width) * size_t(height));
-        ASSERT_TRUE(LunaTest::ReadWindowPixels(shown.data(), int(shown.size()), &width, &height));
-        std::vector<uint32_t> expected(shown.size());
-        LunaTest::CopyFrameToWindow(back.data(), 640, 480, expected.data(), width, height, 1);
-        int differing = 0;
-        for (size_t i = 0; i < shown.size(); ++i) differing += (shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
-        EXPECT_EQ(differing, 0) << (windowed != 0 ? "windowed " : "full screen ") << width << "x" << height;
-        if (windowed != 0) {
-            EXPECT_EQ(width, 640);
-            EXPECT_EQ(height, 480);
-        }
-        Luna::Finalize();
-    }
+    std::string archive = WriteArchive("cpu_present.vsx", {{"disc", FrameScenes::DiscPicture(64, 64)},
+                                                           {"red", SolidPng(8, 8, 0xFFFF0000)}});
+    enum class After { Nothing, Draw, Clear, Text, ShownTwice };
+    const After afters[] = {After::Nothing, After::Draw, After::Clear, After::Text, After::ShownTwice};
+    for (int windowed : {1, 0})
+        for (int threads : {1, 8})
+            for (After after : afters) {
+                LunaTest::ResetSettings();
+                Luna::SetScreenSize(640, 480);
+                Luna::SetWindowMode(windowed);
+                ASSERT_NE(Luna::Initialize(), 0);
+                ASSERT_TRUE(LunaTest::DrawsOnCpu());
+                LunaTest::SetDrawThreads(threads);
+                LTEXTURE disc = LunaTexture::CreateFromPack(archive.c_str(), "disc", 1, nullptr);
+                LTEXTURE red = LunaTexture::CreateFromPack(archive.c_str(), "red", 1, nullptr);
+                for (int frame = 0; frame < 2; ++frame) {
+                    LunaGraphics::Clear(frame == 0 ? 0xFF203040 : 0xFF402010);
+                    for (int i = 0; i < 400; ++i) {
+                        int x = (i * 37 + frame * 11) % 620, y = (i * 53) % 460;
+                        LunaRect dst{x, y, x + 40, y + 30}, src{0, 0, 64, 64};
+                        LunaTexture::DrawRotate(disc, &dst, 0.0f, &src, LunaMath::DegToAngle(i * 7), 0xC0FF8040,
+                                                LUNA_BLEND_ADD);
+                    }
+                    LunaGraphics::EndScene();
+                    if (frame == 1) {
+                        LunaRect whole{100, 100, 300, 200}, src{0, 0, 8, 8};
+                        switch (after) {
+                        case After::Draw:
+                            LunaTexture::DrawRotate(red, &whole, 0.0f, &src, 0, 0xFFFFFFFF, LUNA_BLEND_NORMAL);
+                            break;
+                        case After::Clear: LunaGraphics::Clear(0xFF00FF00); break;
+                        case After::Text: {
+                            LFONTBUFFER buffer = LunaFontBuffer::Create("SHOWN", 0);
+                            LunaFontSpriteDesc desc{buffer, 256, 1, "Times New Roman", 16, 0, nullptr};
+                            LFONTSPRITE font = LunaFontSprite::Create(&desc);
+                            LunaFontSprite::Begin(font);
+                            LunaFontSprite::DrawString(font, "SHOWN", 300, 200, 0.0f, 0xFFFFFFFF);
+                            LunaFontSprite::End(font);
+                            break;
+                        }
+                        case After::ShownTwice: LunaGraphics::Present(); break;
+                        case After::Nothing: break;
+                        }
+                    }
+                    LunaGraphics::Present();
+                }
+                std::vector<uint32_t> back = ReadFrame();
+                int width = 0, height = 0;
+                LunaTest::ReadWindowPixels(nullptr, 0, &width, &height);   // the size alone
+                ASSERT_GT(int64_t(width) * height, 0);
+                std::vector<uint32_t> shown(size_t(width) * size_t(height));
+                ASSERT_TRUE(LunaTest::ReadWindowPixels(shown.data(), int(shown.size()), &width, &height));
+                std::vector<uint32_t> expected(shown.size());
+                LunaTest::CopyFrameToWindow(back.data(), 640, 480, expected.data(), width, height, 1);
+                int differing = 0;
+                for (size_t i = 0; i < shown.size(); ++i)
+                    differing += (shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+                EXPECT_EQ(differing, 0) << (windowed != 0 ? "windowed " : "full screen ") << width << "x" << height
+                                        << " on " << threads << " threads, change after EndScene " << int(after);
+                if (windowed != 0) {
+                    EXPECT_EQ(width, 640);
+                    EXPECT_EQ(height, 480);
+                }
+                Luna::Finalize();
+            }
     LunaTest::ResetSettings();
 }
 
