@@ -50,10 +50,12 @@ TEST(PlayedRun, ProtectedClearsEveryWaveThenTheEndingAndTheLogo)
     scenario.afterFrame = [&](int frame) {
         if (scene == Scene::Play && wave >= 0 && wave < 40 && loadedAt[wave] < 0) loadedAt[wave] = frame;
         if (wasDead == 0 && playerDead == 1) ++deaths;
-        if (scene == Scene::Ending && endingAt < 0) {
-            endingAt = frame;
+        // The run's times as the game saves them: in the frame that starts the
+        // ending, before that frame's tick of the stage timer (which follows the
+        // wave step), so as the frame before left them.
+        if (scene == Scene::Ending && endingAt < 0) endingAt = frame;
+        if (endingAt < 0)
             for (int s = 0; s < kTimeSlots; ++s) times[s] = runTimes[s];
-        }
         if (endingAt >= 0 && scene == Scene::FrontEnd && logoAt < 0) {
             logoAt = frame;
             timeFile = ReadAll("data/time.vsx");

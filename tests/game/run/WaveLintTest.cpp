@@ -42,7 +42,7 @@ const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss,     EnemyKind::ArmB
 // them (stage/README.md).
 const std::map<int, int> kBossOfWave = {
     {3, EnemyKind::CircleBoss},    {9, EnemyKind::RingBoss},  {13, EnemyKind::SnakeBoss}, {18, EnemyKind::FormationBoss},
-    {26, EnemyKind::ArmBoss},      {29, EnemyKind::SprayBoss}, {31, EnemyKind::GiantBoss}, {39, EnemyKind::SpiralBoss}};
+    {26, EnemyKind::GiantBoss},    {29, EnemyKind::SprayBoss}, {31, EnemyKind::ArmBoss},   {39, EnemyKind::SpiralBoss}};
 
 bool IsWormKind(int kind)
 {
