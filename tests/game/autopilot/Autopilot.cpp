@@ -16,6 +16,21 @@ constexpr float kPairReach = 118.0f;  // a Lure rests 83-115 px ahead, a Blast 1
 constexpr float kLureReach = 100.0f;
 constexpr float kFieldLeft = 16.0f, kFieldRight = 624.0f, kFieldTop = 16.0f, kFieldBottom = 464.0f;
 
+// Against the GiantBoss by the rules. It touches the head within 168 pixels, and the
+// merged blob hurts it only within 92 of its centre.
+constexpr float kBlobIn = 62.0f;     // how far from the boss each blob is drawn in
+constexpr float kBlobHold = 60.0f;   // where the merged blob is held, on the head's side
+constexpr float kBlobStep = 80.0f;   // a Lure this far along a blob's way
+constexpr float kBlobReach = 110.0f; // thrown from as far back as a Lure will go
+constexpr int kNearLook = 12;        // frames the steering looks ahead in its wave
+constexpr float kNearMargin = 8.0f;  // and how close to an enemy's touch it goes
+constexpr float kRoundTurn = 1.0f;   // the head goes round the boss beyond this turn
+constexpr float kRoundRadius = 210.0f, kRoundStep = 0.6f;
+// A Missile: how far from it the head waits, clear of the walls, and from which of
+// its frames on the steering thinks of nothing but the shots.
+constexpr float kMissileAway = 260.0f, kMissileWall = 60.0f;
+constexpr int kMissileDodge = 40;
+
 // The nine steering choices: none, then the eight directions, and what each adds
 // to the head's velocity in a frame.
 struct Option {
@@ -177,6 +192,7 @@ int Pilot::FreeBombSlots() const
 // boss, until the four are one beside the boss; that one is then held there.
 Pilot::Aim Pilot::BlobAim(int bossSlot)
 {
+    if (!protected_) return RulesBlobAim(bossSlot);
     const Enemy& boss = enemies[bossSlot];
     const float cx = boss.targetX, cy = boss.targetY;
     const BodySegment& head = playerBody[0];
@@ -219,6 +235,102 @@ Pilot::Aim Pilot::BlobAim(int bossSlot)
     return aim;
 }
 
+// By the rules every Lure is thrown from outside the boss's reach (it touches the
+// head within 168 pixels): each blob is drawn straight in towards the boss until
+// it is about 60 pixels from its centre, where the four lie close enough to find
+// each other and merge; the merged blob is then held there by Lures on the head's
+// side of the boss.
+Pilot::Aim Pilot::RulesBlobAim(int bossSlot)
+{
+    const Enemy& boss = enemies[bossSlot];
+    const float cx = boss.targetX, cy = boss.targetY;
+    const BodySegment& head = playerBody[0];
+    Aim aim;
+    float best = 1e30f;
+    for (int j = 0; j < kEnemySlots; ++j) {
+        const Enemy& b = enemies[j];
+        if (b.active != 1 || b.kind != EnemyKind::MergeBlob) continue;
+        const float bx = b.x - cx, by = b.y - cy;
+        const float r = std::sqrt(bx * bx + by * by);
+        float goalX, goalY;
+        if (b.mass >= 4) {
+            const float hx = head.x - cx, hy = head.y - cy;
+            const float h = std::fmax(1.0f, std::sqrt(hx * hx + hy * hy));
+            goalX = cx + hx / h * kBlobHold;
+            goalY = cy + hy / h * kBlobHold;
+        } else if (r > kBlobIn + 15.0f) {
+            goalX = cx + bx / r * kBlobIn;
+            goalY = cy + by / r * kBlobIn;
+        } else {
+            continue;  // in, waiting for the others
+        }
+        const float dx = goalX - b.x, dy = goalY - b.y;
+        const float d = std::fmax(1.0f, std::sqrt(dx * dx + dy * dy));
+        const float step = std::fmin(kBlobStep, d);
+        const float lx = b.x + dx / d * step, ly = b.y + dy / d * step;
+        bool drawn = false;
+        for (const Bomb& bomb : bombs) {
+            if (bomb.active != 1 || bomb.kind != BombKind::Lure || bomb.timer > 150) continue;
+            const float ox = bomb.x - b.x, oy = bomb.y - b.y;
+            const float toGoal = (bomb.x - goalX) * (bomb.x - goalX) + (bomb.y - goalY) * (bomb.y - goalY);
+            if (ox * ox + oy * oy < 14000.0f && (toGoal < d * d || d <= 20.0f)) drawn = true;
+        }
+        if (drawn) continue;
+        const float hx = lx - head.x, hy = ly - head.y;
+        const float cost = std::sqrt(hx * hx + hy * hy);
+        if (cost < best) {
+            best = cost;
+            aim.valid = true;
+            aim.x = lx;
+            aim.y = ly;
+            aim.reach = kBlobReach;
+            aim.lureOnly = true;
+            aim.slot = j;
+        }
+    }
+    return aim;
+}
+
+// A Missile waiting on its boss is launched at where the head is in its 60th
+// frame, at 14 pixels a frame, and hits within 45 pixels: only a head far from it
+// and moving across its line gets out of the way. By the rules the pilot backs off
+// to such a place, clear of the walls, while one waits.
+Pilot::Aim Pilot::AwayFromMissile() const
+{
+    const BodySegment& head = playerBody[0];
+    Aim place;
+    for (const EnemyShot& shot : enemyShots) {
+        if (shot.active != 1 || shot.kind != ShotKind::Missile || shot.age >= 60) continue;
+        float best = 1e30f;
+        for (float y = kMissileWall; y <= 480.0f - kMissileWall; y += 20.0f) {
+            for (float x = kMissileWall; x <= 640.0f - kMissileWall; x += 20.0f) {
+                const float mx = x - shot.x, my = y - shot.y;
+                if (mx * mx + my * my < kMissileAway * kMissileAway) continue;
+                const float hx = x - head.x, hy = y - head.y;
+                if (hx * hx + hy * hy < best) {
+                    best = hx * hx + hy * hy;
+                    place.valid = true;
+                    place.x = x;
+                    place.y = y;
+                }
+            }
+        }
+        place.slot = -3;
+        return place;
+    }
+    return place;
+}
+
+// A Missile about to leave, or just left: the steering then weighs its whole look
+// ahead, in which the Missile's launch at the head is foreseen.
+bool Pilot::MissileSoon() const
+{
+    for (const EnemyShot& shot : enemyShots) {
+        if (shot.active == 1 && shot.kind == ShotKind::Missile && shot.age >= kMissileDodge && shot.age < 90) return true;
+    }
+    return false;
+}
+
 Pilot::Aim Pilot::ChooseAim()
 {
     const BodySegment& head = playerBody[0];
@@ -255,6 +367,7 @@ Pilot::Aim Pilot::ChooseAim()
             aim.slot = j;
         }
     }
+    giant_ = giant;
     if (!aim.valid && giant >= 0) aim = BlobAim(giant);
     // An aim followed too long without a throw is given up for a while.
     if (aim.slot != aimSlot_) {
@@ -269,9 +382,10 @@ Pilot::Aim Pilot::ChooseAim()
     return aim;
 }
 
-// How close the head would come to what can hurt it over the next frames, when
-// steering with this option all along (by the rules only).
-float Pilot::Danger(int option) const
+// How close the head would come to what can hurt it over the next frames (at most
+// `within`), when steering with this option all along, and how far inside `margin`
+// pixels of an enemy's touch (by the rules only).
+float Pilot::Danger(int option, int within, float margin) const
 {
     const BodySegment& head = playerBody[0];
     // A waiting Missile is launched at the head's place of its 60th frame at 14
@@ -280,6 +394,7 @@ float Pilot::Danger(int option) const
     for (const EnemyShot& s : enemyShots) {
         if (s.active == 1 && s.kind == ShotKind::Missile && s.age < 60) horizon = 60 - s.age + 30 > horizon ? 60 - s.age + 30 : horizon;
     }
+    if (within < horizon) horizon = within;
     float hx[100], hy[100];
     float x = head.x, y = head.y, vx = head.vx, vy = head.vy;
     for (int t = 1; t <= horizon; ++t) {
@@ -303,10 +418,11 @@ float Pilot::Danger(int option) const
                 float ax, ay;
                 Ahead(j, t, ax, ay);
                 const float ex = ax - x, ey = ay - y;
-                const float reach = 0.875f * e.size + 7.0f + 26.0f;
+                const float touch = 0.875f * e.size + 7.0f;
+                const float reach = touch + margin;
                 if (std::fabs(ex) > reach || std::fabs(ey) > reach) continue;
-                const float c = std::sqrt(ex * ex + ey * ey) - (0.875f * e.size + 7.0f);
-                if (c < 26.0f) danger += (26.0f - c) * (26.0f - c) * weight;
+                const float c = std::sqrt(ex * ex + ey * ey) - touch;
+                if (c < margin) danger += (margin - c) * (margin - c) * weight;
             }
         }
         for (const EnemyShot& s : enemyShots) {
@@ -438,6 +554,21 @@ Held Pilot::Steer(const Aim& aim)
             gx = aim.x;
             gy = aim.y;
         }
+        // By the rules, the head goes round the GiantBoss rather than through it.
+        if (!protected_ && giant_ >= 0) {
+            const Enemy& boss = enemies[giant_];
+            const float hx = head.x - boss.x, hy = head.y - boss.y;
+            const float ah = std::atan2(hy, hx), ag = std::atan2(gy - boss.y, gx - boss.x);
+            float turn = std::fmod(ag - ah, 2.0f * kPi);
+            if (turn > kPi) turn -= 2.0f * kPi;
+            if (turn < -kPi) turn += 2.0f * kPi;
+            if (std::fabs(turn) > kRoundTurn) {
+                const float r = std::fmax(kRoundRadius, std::sqrt(hx * hx + hy * hy));
+                const float a = ah + (turn > 0.0f ? kRoundStep : -kRoundStep);
+                gx = Clamp(boss.x + std::cos(a) * r, 40.0f, 600.0f);
+                gy = Clamp(boss.y + std::sin(a) * r, 40.0f, 440.0f);
+            }
+        }
 
         // A throw, when the head is at its distance and can face the spot.
         const int needed = aim.lureOnly ? 1 : 2;
@@ -451,7 +582,7 @@ Held Pilot::Steer(const Aim& aim)
                 const float heading = std::atan2(vy, vx);
                 const float bearing = std::atan2(aim.y - (head.y + vy), aim.x - (head.x + vx));
                 const float error = AngleBetween(heading, bearing);
-                if (error < bestError && (protected_ || Danger(o) < 400.0f)) {
+                if (error < bestError && (protected_ || (giant_ >= 0 ? Danger(o, kNearLook, kNearMargin) < 400.0f : Danger(o) < 400.0f))) {
                     bestError = error;
                     bestOption = o;
                 }
@@ -498,7 +629,9 @@ Held Pilot::Steer(const Aim& aim)
         }
         const float dx = gx - x, dy = gy - y;
         float cost = std::sqrt(dx * dx + dy * dy);
-        if (!protected_) cost += Danger(o) * 0.08f;
+        // In the GiantBoss's wave, between its Missiles, only what is near: the
+        // head has to stand just outside the boss's reach to throw.
+        if (!protected_) cost += (giant_ >= 0 && !MissileSoon() ? Danger(o, kNearLook, kNearMargin) : Danger(o)) * 0.08f;
         if (cost < bestCost) {
             bestCost = cost;
             bestOption = o;
@@ -518,10 +651,14 @@ Held Pilot::Decide()
     Remember();
     if (scene == Scene::Play && paused == 0 && playerDead == 0) {
         // By the rules, a return from death is spent getting out of the crowd.
+        Aim away;
+        if (!protected_) away = AwayFromMissile();
         if (!protected_ && spawnFrames < 150) {
             Aim place = SafePlace();
             place.slot = -2;
             held = Steer(place);
+        } else if (away.valid) {
+            held = Steer(away);
         } else {
             held = Steer(ChooseAim());
         }

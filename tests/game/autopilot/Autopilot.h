@@ -2,7 +2,8 @@
 // left them and holds keys as a player would: it steers the creature, throws a
 // Blast and a Lure together where they will crush an enemy, drags the GiantBoss's
 // blobs together with Lure bombs, and by the rules keeps clear of shots and
-// contacts and gets out of a crowd after coming back.
+// contacts, backs off from a waiting Missile, and gets out of a crowd after
+// coming back.
 //
 // Protected, it also keeps the player from ever being hit (the alive counter held
 // inside the protection after a return), which proves that a wave can end;
@@ -58,8 +59,11 @@ private:
     void Ahead(int slot, int frames, float& px, float& py) const;
     Aim ChooseAim();
     Aim BlobAim(int bossSlot);
+    Aim RulesBlobAim(int bossSlot);
+    Aim AwayFromMissile() const;
+    bool MissileSoon() const;
     int FreeBombSlots() const;
-    float Danger(int option) const;
+    float Danger(int option, int within = 100, float margin = 26.0f) const;
     float Risk(float x, float y) const;
     Aim SafePlace() const;
     Held Steer(const Aim& aim);
@@ -74,6 +78,7 @@ private:
     bool releasedThrow_ = true;
     int lastThrow_ = -1000;
     int pairs_ = 0, lures_ = 0;
+    int giant_ = -1;  // the GiantBoss's slot while it is in play
 };
 
 }  // namespace Autopilot

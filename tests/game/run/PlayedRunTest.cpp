@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "PlayedWave.h"
 #include "Scenario.h"
 #include "game/state/GameState.h"
 #include "luna/Luna.h"
@@ -122,6 +123,19 @@ TEST(PlayedRun, ByTheRulesTheFirstStageEndsWithoutAGameOver)
     EXPECT_EQ(stage, 1);
     std::printf("the first stage by the rules: %d lives lost, stage time %d tenths of a second\n", deaths,
                 runTimes[0]);
+}
+
+// The GiantBoss cannot be crushed: its blobs, drawn together with lone Lures, have
+// to be brought within 92 pixels of it, while it touches the head within 168. By
+// the rules the autopilot throws every Lure from outside that reach, backs off from
+// each Missile, and brings the boss down inside the five minutes of a balance run.
+TEST(PlayedRun, ByTheRulesTheGiantBossFalls)
+{
+    const Autopilot::WaveResult result = Autopilot::PlayWave(18, 1, false, 18000);
+    EXPECT_TRUE(result.cleared) << "still standing after " << result.frames << " frames";
+    EXPECT_FALSE(result.gameOver);
+    EXPECT_EQ(result.kills, 1);
+    std::printf("the GiantBoss by the rules: %d frames, %d lives lost\n", result.frames, result.deaths);
 }
 
 }  // namespace

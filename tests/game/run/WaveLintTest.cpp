@@ -41,8 +41,8 @@ const std::set<int> kBuiltBossKinds = {EnemyKind::SnakeBoss,     EnemyKind::ArmB
 // The one family of each boss wave, gentle to hard as the balance table measured
 // them (stage/README.md).
 const std::map<int, int> kBossOfWave = {
-    {3, EnemyKind::CircleBoss},    {9, EnemyKind::RingBoss},  {13, EnemyKind::SnakeBoss}, {18, EnemyKind::FormationBoss},
-    {26, EnemyKind::GiantBoss},    {29, EnemyKind::SprayBoss}, {31, EnemyKind::ArmBoss},   {39, EnemyKind::SpiralBoss}};
+    {3, EnemyKind::CircleBoss},    {9, EnemyKind::RingBoss},  {13, EnemyKind::SnakeBoss}, {18, EnemyKind::GiantBoss},
+    {26, EnemyKind::FormationBoss}, {29, EnemyKind::SprayBoss}, {31, EnemyKind::ArmBoss},  {39, EnemyKind::SpiralBoss}};
 
 bool IsWormKind(int kind)
 {
