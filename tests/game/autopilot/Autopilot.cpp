@@ -188,92 +188,70 @@ int Pilot::FreeBombSlots() const
     return n;
 }
 
-// The blobs of the GiantBoss: each is drawn by a Lure thrown between it and the
-// boss, until the four are one beside the boss; that one is then held there.
-Pilot::Aim Pilot::BlobAim(int bossSlot)
+// Where a GiantBoss's blob is drawn to, or false while it waits there for the others.
+// Protected, every blob goes to the boss's middle, and the four, once one, are held
+// there. By the rules every Lure is thrown from outside the boss's reach (it touches
+// the head within 168 pixels): each blob is drawn straight in towards the boss
+// until it is about 60 pixels from its centre, where the four lie close enough to
+// find each other and merge; the merged blob is then held there by Lures on the
+// head's side of the boss.
+bool Pilot::BlobGoal(const Enemy& b, const Enemy& boss, float& goalX, float& goalY) const
 {
-    if (!protected_) return RulesBlobAim(bossSlot);
-    const Enemy& boss = enemies[bossSlot];
     const float cx = boss.targetX, cy = boss.targetY;
-    const BodySegment& head = playerBody[0];
-    Aim aim;
-    float best = 1e30f;
-    for (int j = 0; j < kEnemySlots; ++j) {
-        const Enemy& b = enemies[j];
-        if (b.active != 1 || b.kind != EnemyKind::MergeBlob) continue;
+    if (protected_) {
+        goalX = cx;
+        goalY = cy;
         const float dx = cx - b.x, dy = cy - b.y;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        float lx = cx, ly = cy;
-        if (d > 40.0f) {
-            const float step = std::fmin(90.0f, d);
-            lx = b.x + dx / d * step;
-            ly = b.y + dy / d * step;
-        } else if (b.mass < 4) {
-            continue;  // waits at the middle for the others
-        }
-        // A Lure already drawing this blob towards the middle.
-        bool drawn = false;
-        for (const Bomb& bomb : bombs) {
-            if (bomb.active != 1 || bomb.kind != BombKind::Lure || bomb.timer > 150) continue;
-            const float bx = bomb.x - b.x, by = bomb.y - b.y;
-            const float toMiddle = (bomb.x - cx) * (bomb.x - cx) + (bomb.y - cy) * (bomb.y - cy);
-            if (bx * bx + by * by < 14000.0f && (toMiddle < d * d || d <= 40.0f)) drawn = true;
-        }
-        if (drawn) continue;
-        const float hx = lx - head.x, hy = ly - head.y;
-        const float cost = std::sqrt(hx * hx + hy * hy);
-        if (cost < best) {
-            best = cost;
-            aim.valid = true;
-            aim.x = lx;
-            aim.y = ly;
-            aim.reach = kLureReach;
-            aim.lureOnly = true;
-            aim.slot = j;
-        }
+        return b.mass >= 4 || std::sqrt(dx * dx + dy * dy) > 40.0f;
     }
-    return aim;
+    const float bx = b.x - cx, by = b.y - cy;
+    const float r = std::sqrt(bx * bx + by * by);
+    if (b.mass >= 4) {
+        const BodySegment& head = playerBody[0];
+        const float hx = head.x - cx, hy = head.y - cy;
+        const float h = std::fmax(1.0f, std::sqrt(hx * hx + hy * hy));
+        goalX = cx + hx / h * kBlobHold;
+        goalY = cy + hy / h * kBlobHold;
+        return true;
+    }
+    if (!(r > kBlobIn + 15.0f)) return false;
+    goalX = cx + bx / r * kBlobIn;
+    goalY = cy + by / r * kBlobIn;
+    return true;
 }
 
-// By the rules every Lure is thrown from outside the boss's reach (it touches the
-// head within 168 pixels): each blob is drawn straight in towards the boss until
-// it is about 60 pixels from its centre, where the four lie close enough to find
-// each other and merge; the merged blob is then held there by Lures on the head's
-// side of the boss.
-Pilot::Aim Pilot::RulesBlobAim(int bossSlot)
+// The Lure for the blob nearest to be drawn: thrown a step along the blob's way to
+// its goal (protected, onto the goal itself once the blob is near it), unless a
+// Lure is already drawing it that way.
+Pilot::Aim Pilot::BlobAim(int bossSlot)
 {
     const Enemy& boss = enemies[bossSlot];
-    const float cx = boss.targetX, cy = boss.targetY;
     const BodySegment& head = playerBody[0];
+    const float stepMax = protected_ ? 90.0f : kBlobStep;
+    const float near = protected_ ? 40.0f : 0.0f;
+    const float arrived = protected_ ? 40.0f : 20.0f;
     Aim aim;
     float best = 1e30f;
     for (int j = 0; j < kEnemySlots; ++j) {
         const Enemy& b = enemies[j];
         if (b.active != 1 || b.kind != EnemyKind::MergeBlob) continue;
-        const float bx = b.x - cx, by = b.y - cy;
-        const float r = std::sqrt(bx * bx + by * by);
         float goalX, goalY;
-        if (b.mass >= 4) {
-            const float hx = head.x - cx, hy = head.y - cy;
-            const float h = std::fmax(1.0f, std::sqrt(hx * hx + hy * hy));
-            goalX = cx + hx / h * kBlobHold;
-            goalY = cy + hy / h * kBlobHold;
-        } else if (r > kBlobIn + 15.0f) {
-            goalX = cx + bx / r * kBlobIn;
-            goalY = cy + by / r * kBlobIn;
-        } else {
-            continue;  // in, waiting for the others
-        }
+        if (!BlobGoal(b, boss, goalX, goalY)) continue;
         const float dx = goalX - b.x, dy = goalY - b.y;
-        const float d = std::fmax(1.0f, std::sqrt(dx * dx + dy * dy));
-        const float step = std::fmin(kBlobStep, d);
-        const float lx = b.x + dx / d * step, ly = b.y + dy / d * step;
+        const float way = std::sqrt(dx * dx + dy * dy);
+        const float d = protected_ ? way : std::fmax(1.0f, way);
+        float lx = goalX, ly = goalY;
+        if (d > near) {
+            const float step = std::fmin(stepMax, d);
+            lx = b.x + dx / d * step;
+            ly = b.y + dy / d * step;
+        }
         bool drawn = false;
         for (const Bomb& bomb : bombs) {
             if (bomb.active != 1 || bomb.kind != BombKind::Lure || bomb.timer > 150) continue;
             const float ox = bomb.x - b.x, oy = bomb.y - b.y;
             const float toGoal = (bomb.x - goalX) * (bomb.x - goalX) + (bomb.y - goalY) * (bomb.y - goalY);
-            if (ox * ox + oy * oy < 14000.0f && (toGoal < d * d || d <= 20.0f)) drawn = true;
+            if (ox * ox + oy * oy < 14000.0f && (toGoal < d * d || d <= arrived)) drawn = true;
         }
         if (drawn) continue;
         const float hx = lx - head.x, hy = ly - head.y;
@@ -283,7 +261,7 @@ Pilot::Aim Pilot::RulesBlobAim(int bossSlot)
             aim.valid = true;
             aim.x = lx;
             aim.y = ly;
-            aim.reach = kBlobReach;
+            aim.reach = protected_ ? kLureReach : kBlobReach;
             aim.lureOnly = true;
             aim.slot = j;
         }

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+struct Enemy;
+
 namespace Autopilot {
 
 // The keys of one frame.
@@ -58,8 +60,8 @@ private:
     void Predict(int slot, float horizon, float& px, float& py) const;
     void Ahead(int slot, int frames, float& px, float& py) const;
     Aim ChooseAim();
+    bool BlobGoal(const Enemy& blob, const Enemy& boss, float& goalX, float& goalY) const;
     Aim BlobAim(int bossSlot);
-    Aim RulesBlobAim(int bossSlot);
     Aim AwayFromMissile() const;
     bool MissileSoon() const;
     int FreeBombSlots() const;
